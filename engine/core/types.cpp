@@ -1,0 +1,24 @@
+#include "engine/core/types.h"
+
+#include <cmath>
+
+namespace eng {
+
+Affine Affine::inverse() const {
+  float det = a * d - b * c;
+  if (det == 0) return {0, 0, 0, 0, 0, 0};  // degenerate: maps everything to the origin
+  float id = 1.f / det;
+  Affine r{d * id, -b * id, -c * id, a * id, 0, 0};
+  r.tx = -(r.a * tx + r.c * ty);
+  r.ty = -(r.b * tx + r.d * ty);
+  return r;
+}
+
+Affine Affine::fromTRS(float x, float y, float rotationDeg, float sx, float sy) {
+  float rad = rotationDeg * 3.14159265358979f / 180.f;
+  float cs = std::cos(rad), sn = std::sin(rad);
+  // y-down screen: a positive angle turns clockwise on screen.
+  return {cs * sx, sn * sx, -sn * sy, cs * sy, x, y};
+}
+
+}  // namespace eng
