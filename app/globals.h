@@ -1,0 +1,46 @@
+#pragma once
+// The app-wide globals that every screen and game reads. Header-only (inline variables) so that
+// each layer can read them without linking against the app; only app/ start-up and the screens
+// that own a value write to it.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/display/display_object.h"
+
+// Build settings, fixed for the run.
+inline std::string deviceBuild = "generic";
+inline bool schoolVersion = false;
+inline bool disableExternalLinking = false;
+inline std::string reviewLink;
+inline std::string moreGamesLink;
+
+// Screen metrics in content units: the visible part of the content area.
+inline float screenLeft = 0, screenTop = 0, screenRight = 1200, screenBottom = 800;
+inline float screenMiddleX = 600, screenMiddleY = 400, screenWidth = 1200, screenHeight = 800;
+inline bool extraWideScreen = false;
+
+struct BgSizes {
+  float splash_w = 2134, splash_h = 1352, w = 1800, h = 1200;
+};
+inline BgSizes bg_sizes;
+
+inline bool onSelectLevel = false;
+inline bool needStarUpdate = false;
+
+// Media tables, made by the splash and kept for the whole run.
+inline eng::SoundId music;
+inline std::map<std::string, eng::SoundId> sounds;
+inline std::map<std::string, std::string> bgList;
+inline std::vector<eng::Ref<eng::DisplayObject>> imgCache;
+
+// The eighteen game ids in title order (set when the menu loads).
+inline std::vector<std::string> games;
+
+// Swallows a touch (every full-screen overlay backdrop carries it).
+inline bool catchTouch(const eng::TouchEvent&) { return true; }
+// The round hook; each game scene replaces it while it shows. `skipLesson` rebuilds the round
+// without the lesson-plan step.
+inline std::function<void(bool skipLesson)> nextGame = [](bool) {};
