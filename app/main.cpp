@@ -1,1 +1,93 @@
-int main() { return 0; }
+// The pellux binary: options, the engine, the start-up sequence, then the real-time loop or a
+// replayed session script.
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/script.h"
+#include "app/startup.h"
+#include "engine/core/engine.h"
+#include "engine/device/files.h"
+
+namespace {
+
+int fail(const std::string& msg, int code) {
+  std::fprintf(stderr, "pellux: %s\n", msg.c_str());
+  return code;
+}
+
+bool readFile(const std::string& path, std::string* out) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  std::ostringstream s;
+  s << f.rdbuf();
+  *out = s.str();
+  return true;
+}
+
+std::string besideBinary(const char* argv0, const std::string& name) {
+  std::string p = argv0 ? argv0 : "";
+  size_t slash = p.rfind('/');
+  return (slash == std::string::npos ? std::string(".") : p.substr(0, slash)) + "/" + name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Options opt;
+  try {
+    opt = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const app::UsageError& e) {
+    std::fprintf(stderr, "pellux: %s\n%s", e.what(), app::usageText());
+    return 2;
+  }
+  if (opt.help) {
+    std::fputs(app::usageText(), stdout);
+    return 0;
+  }
+
+  std::vector<app::ScriptCommand> script;
+  if (!opt.script.empty()) {
+    std::string text;
+    if (!readFile(opt.script, &text)) return fail("cannot read the script " + opt.script, 2);
+    try {
+      script = app::parseScript(text);
+    } catch (const app::ScriptError& e) {
+      return fail(opt.script + ": " + e.what(), 2);
+    }
+  }
+
+  eng::EngineConfig cfg;
+  cfg.headless = opt.headless;
+  cfg.windowW = opt.width;
+  cfg.windowH = opt.height;
+  cfg.documentsDir = opt.documents;
+  cfg.resourcesDir = opt.assets.empty() ? besideBinary(argv[0], "assets") : opt.assets;
+  cfg.fullscreen = opt.build == "win32";
+  if (opt.seed) cfg.seed = *opt.seed;
+  if (opt.now) {
+    std::time_t t = 0;
+    eng::FixedClock::parse(*opt.now, &t);
+    cfg.wallClock = std::make_unique<eng::FixedClock>(t);
+  }
+
+  try {
+    eng::Engine engine(std::move(cfg));
+    app::start(engine, {opt.build, opt.seed.has_value()});
+    if (!script.empty()) {
+      std::string err;
+      if (!app::runScript(engine, script, &err)) return fail(opt.script + ": " + err, 1);
+    } else if (opt.headless) {
+      return fail("--headless needs a --script to drive it", 2);
+    } else {
+      engine.run();
+    }
+  } catch (const std::exception& e) {
+    return fail(e.what(), 1);
+  }
+  return 0;
+}

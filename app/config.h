@@ -1,0 +1,28 @@
+#pragma once
+// Display settings, build settings and the screen metrics every screen lays itself out by.
+#include <string>
+
+namespace eng {
+struct Metrics;
+}
+
+namespace app {
+
+// The eight screen globals from the engine's metrics (the visible part of the content area).
+void updateScreenMetrics(const eng::Metrics& m);
+// `extraWideScreen` and `bg_sizes`, from the current screen globals.
+void computeWideScreen();
+
+// The build globals for `build`: win32 sets schoolVersion (and the full-screen window);
+// schoolVersion sets disableExternalLinking; the links come from the build's settings.
+// Returns whether the build wants a full-screen window.
+bool applyBuildSettings(const std::string& build);
+
+// The platform version number: the first four characters of the version text as a number,
+// 0 when there is none or they are no number ("12.2.1" -> 12.2, "9.3.5" -> 0).
+double platformVersionNumber(const std::string& versionText);
+
+// Builds that install the back-key listener and re-ask for immersive mode on resize.
+bool buildHasBackKey(const std::string& build);
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// Command-line options of the pellux binary.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  std::string documents;  // empty: the per-user data folder
+  std::string assets;     // empty: "assets" next to the binary
+  int width = 1200, height = 800;  // window size in device pixels
+  std::string build = "generic";
+  bool headless = false;
+  std::optional<uint64_t> seed;
+  std::optional<std::string> now;  // "YYYY-MM-DD HH:MM:SS"
+  std::string script;
+  bool help = false;
+};
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Throws UsageError with a message that names the offending argument.
+Options parseOptions(const std::vector<std::string>& args);
+const char* usageText();
+
+bool isKnownBuild(const std::string& build);
+
+}  // namespace app
