@@ -1,0 +1,81 @@
+// Runs the real pellux binary headless, as a user or CI would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+  int code;
+  std::string output;
+};
+
+class Binary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("pellux-e2e-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_ / "docs");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Run run(const std::string& args) {
+    std::string cmd = std::string("cd '") + dir_.string() + "' && '" PELLUX_BINARY "' --headless --documents docs --assets '" PELLUX_ASSETS "' " + args + " 2>&1";
+    Run r{-1, {}};
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    int status = ::pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+  }
+
+  std::string script(const std::string& text) {
+    std::ofstream(dir_ / "s.txt") << text;
+    return "--script s.txt";
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(Binary, AScriptWritesAShotOfTheFirstScreen) {
+  Run r = run(script("wait 1000\nshot first.png\ntree tree.txt\nquit\n"));
+  ASSERT_EQ(r.code, 0) << r.output;
+  ASSERT_TRUE(fs::exists(dir_ / "first.png"));
+  std::ifstream png(dir_ / "first.png", std::ios::binary);
+  char sig[8] = {};
+  png.read(sig, 8);
+  EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+  std::ifstream tree(dir_ / "tree.txt");
+  std::string all((std::istreambuf_iterator<char>(tree)), {});
+  EXPECT_NE(all.find("images/splash.png"), std::string::npos) << all;
+}
+
+TEST_F(Binary, BadInputIsAClearErrorNotACrash) {
+  struct Case {
+    std::string args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"--size 5", "--size"},
+      {"--build amiga", "--build"},
+      {"--what", "unknown option"},
+      {script("wait 10\ntap 1 two\n"), "line 2"},
+      {"--script missing.txt", "cannot read"},
+  };
+  for (const Case& c : cases) {
+    Run r = run(c.args);
+    EXPECT_GT(r.code, 0) << c.args;
+    EXPECT_LT(r.code, 128) << c.args << " crashed: " << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << ": " << r.output;
+  }
+}
+
+}  // namespace
