@@ -47,7 +47,10 @@ class Tweens {
 
   // Engine step 4.
   void update(Ms now);
+  // The time new tweens start from: the clock when one is set (the engine's frame time, so a tween
+  // made by a timer in step 3 starts at this frame), else the time of the last update.
   Ms now() const;
+  void setClock(std::function<Ms()> clock);
 
   struct Impl;
 
