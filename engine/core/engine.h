@@ -93,6 +93,12 @@ class Engine {
 
   // Renders the current frame and writes it as PNG. False when it could not.
   bool snapshot(const std::string& pngPath);
+  // Renders the current frame now (windowed: and shows it).
+  void render();
+  // The window was resized to w x h device pixels: the content area stays, the bars change;
+  // resize listeners run at the next frame.
+  void resized(int w, int h);
+  const std::string& resourcesDir() const;
 
   Stage& stage();
   Input& input();

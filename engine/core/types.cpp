@@ -1,12 +1,17 @@
 #include "engine/core/types.h"
 
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
 Affine Affine::inverse() const {
   float det = a * d - b * c;
-  if (det == 0) return {0, 0, 0, 0, 0, 0};  // degenerate: maps everything to the origin
+  if (det == 0 || !std::isfinite(det)) {
+    // Degenerate (a zero scale): no point maps anywhere, so a collapsed object is never hit.
+    float nan = std::numeric_limits<float>::quiet_NaN();
+    return {0, 0, 0, 0, nan, nan};
+  }
   float id = 1.f / det;
   Affine r{d * id, -b * id, -c * id, a * id, 0, 0};
   r.tx = -(r.a * tx + r.c * ty);

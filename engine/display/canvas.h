@@ -7,6 +7,16 @@
 
 namespace eng {
 
+// One run of text as Text objects hand it to the canvas; the canvas rasterises it in white once
+// (cached) and tints it when drawing.
+struct TextRun {
+  std::string font;
+  float size = 24;       // content units
+  std::string text;
+  float wrapWidth = 0;   // content units; 0: one line
+  int align = 1;         // 0 left, 1 centre, 2 right
+};
+
 class Canvas {
  public:
   virtual ~Canvas() = default;
@@ -18,6 +28,8 @@ class Canvas {
                      const Box* srcPx = nullptr) = 0;
   // A solid triangle list in local coordinates (three points per triangle).
   virtual void triangles(const Affine& world, const std::vector<Vec2>& pts, Color fill) = 0;
+  // Text laid out in the local rectangle `local` (the Text's box), mapped by `world`.
+  virtual void text(const TextRun& run, const Affine& world, const Box& local, Color tint) {}
   // Clipping to an axis-aligned rectangle in content space; nested clips intersect.
   virtual void pushClip(const Box& content) = 0;
   virtual void popClip() = 0;

@@ -26,6 +26,8 @@ struct SystemEvent {
   std::string url;
 };
 
+// Multitouch is on by default (the app runs with it on); with it off only the first touch of a
+// gesture is delivered and other fingers are ignored until it ends.
 class Input {
  public:
   Input();
@@ -45,6 +47,8 @@ class Input {
   // Queue raw input; it is dispatched at the start of the next frame, in arrival order.
   void queueTouch(int id, Phase phase, float x, float y);
   void queueKey(const KeyEvent& e);
+  // As queueKey; `done` learns whether a listener consumed the key.
+  void queueKey(const KeyEvent& e, std::function<void(bool consumed)> done);
   void queueResize();
   void queueSystem(const SystemEvent& e);
   // Runs queued work on the main thread at the start of the next frame (audio completions, alerts).
@@ -56,6 +60,10 @@ class Input {
 
   // Dispatches one touch now, against `root`; returns true when something consumed it.
   bool dispatchTouch(Group& root, int id, Phase phase, float x, float y);
+  // Delivers one key now; true when a listener consumed it (else onUnconsumedKey runs).
+  bool dispatchKey(const KeyEvent& e);
+  // Touches that have begun and not yet ended.
+  int activeTouches() const;
   // What a tap at (x, y) would reach: the topmost candidate under the point, or null.
   DisplayObject* topmostAt(Group& root, float x, float y) const;
 
