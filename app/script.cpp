@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
-#include "engine/display/dump.h"
+#include "engine/display/dump_tree.h"
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
 

@@ -16,6 +16,15 @@ void onResize(eng::Engine& engine) {
 }
 
 void start(eng::Engine& engine, const StartOptions& opts) {
+  // One launch per process in the app; tests start many engines in one process, so nothing
+  // made for an earlier engine may survive.
+  sounds.clear();
+  music = {};
+  imgCache.clear();
+  xpbar = {};
+  games.clear();
+  needStarUpdate = false;
+
   // Random numbers: seeded from the time in seconds unless a seed was given.
   if (!opts.seeded) engine.random().seed(uint64_t(engine.wallClock().now()));
 
