@@ -93,6 +93,8 @@ struct Physics::Impl {
     Placement p = placement(o);
     bi.b_->SetTransform(toWorld(p.pos.x, p.pos.y), p.angleDeg / kDegPerRad);
     bi.b_->SetAwake(true);
+    // Bodies resting on a moved one (a floor taken away) would otherwise sleep in mid-air.
+    for (b2ContactEdge* ce = bi.b_->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
     bi.lastX = o.x;
     bi.lastY = o.y;
     bi.lastRot = o.rotation;
