@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct RunResult {
   int code;
   std::string output;
 };
@@ -25,9 +25,9 @@ class Binary : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  Run run(const std::string& args) {
+  RunResult run(const std::string& args) {
     std::string cmd = std::string("cd '") + dir_.string() + "' && '" PELLUX_BINARY "' --headless --documents docs --assets '" PELLUX_ASSETS "' " + args + " 2>&1";
-    Run r{-1, {}};
+    RunResult r{-1, {}};
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -46,7 +46,7 @@ class Binary : public ::testing::Test {
 };
 
 TEST_F(Binary, AScriptWritesAShotOfTheFirstScreen) {
-  Run r = run(script("wait 1000\nshot first.png\ntree tree.txt\nquit\n"));
+  RunResult r = run(script("wait 1000\nshot first.png\ntree tree.txt\nquit\n"));
   ASSERT_EQ(r.code, 0) << r.output;
   ASSERT_TRUE(fs::exists(dir_ / "first.png"));
   std::ifstream png(dir_ / "first.png", std::ios::binary);
@@ -71,7 +71,7 @@ TEST_F(Binary, BadInputIsAClearErrorNotACrash) {
       {"--script missing.txt", "cannot read"},
   };
   for (const Case& c : cases) {
-    Run r = run(c.args);
+    RunResult r = run(c.args);
     EXPECT_GT(r.code, 0) << c.args;
     EXPECT_LT(r.code, 128) << c.args << " crashed: " << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << ": " << r.output;
