@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "engine/audio/fake_audio.h"
@@ -37,6 +38,7 @@ class MixerBackend : public AudioBackend {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     sdlAudio_ = true;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    mixInit_ = true;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return false;
     opened_ = true;
     Mix_QuerySpec(&freq_, &format_, &outChannels_);
@@ -52,8 +54,8 @@ class MixerBackend : public AudioBackend {
       Mix_HaltChannel(-1);
       for (auto& [h, c] : chunks_) Mix_FreeChunk(c);
       Mix_CloseAudio();
-      Mix_Quit();
     }
+    if (mixInit_) Mix_Quit();
     if (gActive == this) gActive = nullptr;
     if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -63,7 +65,10 @@ class MixerBackend : public AudioBackend {
   int load(const std::string& path, bool stream, Ms* lengthMs) override {
     if (lengthMs) *lengthMs = 0;
     std::string file = audio_file::resolve(dir_, path);
-    if (file.empty()) return 0;
+    if (file.empty()) {
+      if (reportedMissing_.insert(path).second) SDL_Log("audio: missing %s (plays as silence)", path.c_str());
+      return 0;
+    }
     Mix_Chunk* c = Mix_LoadWAV(file.c_str());
     if (!c) {
       SDL_Log("audio: cannot decode %s: %s", file.c_str(), Mix_GetError());
@@ -146,7 +151,8 @@ class MixerBackend : public AudioBackend {
   bool valid(int ch) const { return ch >= 1 && ch <= kChannels; }
 
   std::string dir_;
-  bool sdlAudio_ = false, opened_ = false;
+  bool sdlAudio_ = false, mixInit_ = false, opened_ = false;
+  std::set<std::string> reportedMissing_;
   int freq_ = 44100, outChannels_ = 2;
   Uint16 format_ = AUDIO_S16SYS;
   int nextHandle_ = 1;

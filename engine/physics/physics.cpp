@@ -6,6 +6,7 @@
 // groups that hold bodies); scale and skew of a parent are not reflected in the shapes.
 #include "engine/physics/physics.h"
 
+#include <SDL.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -215,7 +216,13 @@ void Physics::setGravity(float gx, float gy) {
 }
 
 void Physics::setUnitsPerMetre(float k) {
-  if (k > 0) impl_->k = k;  // applies to bodies added from now on
+  if (!(k > 0)) return;
+  if (!impl_->bodies.empty()) {
+    // Existing bodies would be read at the wrong scale.
+    SDL_Log("physics: units per metre can change only while the world has no bodies");
+    return;
+  }
+  impl_->k = k;
 }
 
 float Physics::unitsPerMetre() const { return impl_->k; }
@@ -250,7 +257,10 @@ void Physics::removeBody(const DisplayObject* obj) {
 
 Body* Physics::bodyOf(const DisplayObject* obj) const {
   auto it = impl_->byObject.find(obj);
-  return it == impl_->byObject.end() ? nullptr : it->second;
+  if (it == impl_->byObject.end()) return nullptr;
+  // A freed object's address may be reused before the next step drops its body.
+  auto live = it->second->obj_.lock();
+  return live.get() == obj ? it->second : nullptr;
 }
 
 int Physics::bodyCount() const { return int(impl_->bodies.size()); }

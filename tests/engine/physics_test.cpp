@@ -53,7 +53,10 @@ TEST_F(PhysicsTest, FilteredCircleFallsThroughTheFloorWhileADefaultOneLands) {
 TEST_F(PhysicsTest, VelocityReadsBackInUnitsPerSecond) {
   physics.setGravity(0, 0);
   for (float k : {30.0f, 100.0f}) {
+    physics.stop();
+    physics.start();
     physics.setUnitsPerMetre(k);
+    ASSERT_EQ(physics.unitsPerMetre(), k);
     auto o = block(0, 0, 10, 10);
     Body* b = physics.addBody(o, {.shape = CircleShape{5}});
     b->setVelocity(-200, 0);
@@ -64,6 +67,8 @@ TEST_F(PhysicsTest, VelocityReadsBackInUnitsPerSecond) {
     b->setAngularVelocity(90);
     EXPECT_NEAR(b->angularVelocity(), 90, 0.01);
   }
+  physics.setUnitsPerMetre(50);  // refused while bodies exist
+  EXPECT_EQ(physics.unitsPerMetre(), 100);
 }
 
 TEST_F(PhysicsTest, FreeFallFollowsHalfGTimesScaleTimesTSquared) {
@@ -160,6 +165,25 @@ TEST_F(PhysicsTest, PolygonAndGroupedBodies) {
   // A degenerate outline falls back to the object's box instead of Box2D's 1 m default.
   auto flat = block(400, 0, 30, 30);
   EXPECT_NE(physics.addBody(flat, {.shape = PolygonShape{{{0, 0}, {1, 0}, {2, 0}}}}), nullptr);
+}
+
+TEST_F(PhysicsTest, OneOffForceActsForOneStepAndSpinIsClockwise) {
+  physics.setGravity(0, 0);
+  auto o = block(0, 0, 150, 150);
+  Body* b = physics.addBody(o, {.shape = CircleShape{75}});
+  // 225 N for 1/30 s on a 2.5 m disc of density 1 (19.6 kg): 0.38 m/s, 11.5 units/s.
+  b->applyForce(225, 0, 0, 0);
+  frames(1);
+  EXPECT_NEAR(b->velocity().x, 11.46, 0.1);
+  frames(5);
+  EXPECT_NEAR(b->velocity().x, 11.46, 0.1) << "cleared after the step";
+  b->setAngularVelocity(90);
+  frames(30);
+  EXPECT_NEAR(o->rotation, 90, 1) << "degrees, growing clockwise as display rotation does";
+  o->rotation = 0;  // set by code: the body turns back too
+  b->setAngularVelocity(0);
+  frames(1);
+  EXPECT_NEAR(o->rotation, 0, 1e-3);
 }
 
 TEST_F(PhysicsTest, PausedWorldHoldsStill) {
