@@ -1,0 +1,116 @@
+#include "core/atomic_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "core/log.h"
+
+namespace fs = std::filesystem;
+
+namespace core {
+
+std::string tempPathFor(const std::string& path) { return path + ".part"; }
+
+#ifndef _WIN32
+namespace {
+bool writeAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    n -= size_t(w);
+  }
+  return true;
+}
+
+void syncFolderOf(const std::string& path) {
+  std::string dir = fs::path(path).parent_path().string();
+  if (dir.empty()) dir = ".";
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+}  // namespace
+
+bool writeFileAtomic(const std::string& path, std::string_view data, const WriteFault* fault) {
+  const std::string tmp = tempPathFor(path);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    logWarning("write failed: cannot create a temporary file (errno " + std::to_string(errno) + ")");
+    return false;
+  }
+  size_t n = data.size();
+  if (fault && fault->failAfterBytes && *fault->failAfterBytes < n) n = *fault->failAfterBytes;
+  bool ok = writeAll(fd, data.data(), n);
+  if (fault && fault->failAfterBytes && *fault->failAfterBytes < data.size()) {
+    ::close(fd);  // the temporary file stays behind, as after a crash
+    return false;
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok) {
+    logWarning("write failed: temporary file not written (errno " + std::to_string(errno) + ")");
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if ((fault && fault->failAtRename) || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    logWarning("write failed: rename refused");
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  syncFolderOf(path);
+  return true;
+}
+#else
+bool writeFileAtomic(const std::string& path, std::string_view data, const WriteFault* fault) {
+  const std::string tmp = tempPathFor(path);
+  {
+    std::ofstream out(fs::path(tmp), std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    size_t n = data.size();
+    if (fault && fault->failAfterBytes && *fault->failAfterBytes < n) {
+      out.write(data.data(), std::streamsize(*fault->failAfterBytes));
+      return false;
+    }
+    out.write(data.data(), std::streamsize(n));
+    out.flush();
+    if (!out) return false;
+  }
+  std::error_code ec;
+  if (fault && fault->failAtRename) return fs::remove(tmp, ec), false;
+  fs::rename(tmp, path, ec);  // MoveFileExW with REPLACE_EXISTING
+  if (ec) fs::remove(tmp, ec);
+  return !ec;
+}
+#endif
+
+std::optional<std::string> readFile(const std::string& path, size_t maxBytes) {
+  std::error_code ec;
+  auto st = fs::status(path, ec);
+  if (ec || !fs::is_regular_file(st)) return std::nullopt;
+  auto size = fs::file_size(path, ec);
+  if (ec || size > maxBytes) return std::nullopt;
+  std::ifstream in(fs::path(path), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string s;
+  s.resize(size_t(size));
+  in.read(s.data(), std::streamsize(size));
+  s.resize(size_t(in.gcount()));
+  if (in.bad()) return std::nullopt;
+  return s;
+}
+
+}  // namespace core

@@ -1,0 +1,64 @@
+#pragma once
+// The key/value store: one file per key in the documents folder ("<key>.txt", the value's text
+// and nothing else), written atomically, with an in-memory cache for the run.
+//
+// The app makes one KeyStore at start-up and installs it; `core::fileHandler::getValue` and
+// `setValue` then reach it from anywhere. Tests make their own stores (a restart is a new store on
+// the same folder).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/atomic_file.h"
+#include "core/value.h"
+
+namespace core {
+
+class KeyStore {
+ public:
+  explicit KeyStore(std::string documentsDir);
+
+  // The key's value: the cached one, else its file's text with trailing CR/LF removed, else the
+  // default, which is then stored. "true"/"false" always come back as booleans. A refused key or
+  // an unreadable file gives the default without writing anything.
+  Value getValue(const std::string& key, const Value& def);
+  // Caches the value and writes its text form at once. False when the key is refused or the
+  // write failed; the old file then stays as it was, and the run goes on with the new value.
+  bool setValue(const std::string& key, const Value& value);
+
+  // A stored whole number checked against [lo, hi] (see readInt). A bad stored value gives the
+  // fallback in memory only: its file is left as it is.
+  int getInt(const std::string& key, int def, int lo, int hi, OutOfRange mode = OutOfRange::Default);
+  // A switch: on unless it reads "false" (a missing key stores `def`).
+  bool getSwitch(const std::string& key, bool def);
+
+  // Keys are [A-Za-z0-9_]{1,64}: they name files, so nothing else may reach a path.
+  static bool validKey(std::string_view key);
+  std::string pathOf(const std::string& key) const;
+  const std::string& documents() const { return docs_; }
+
+  // Larger key files count as unreadable.
+  static constexpr size_t kMaxFileBytes = 64 * 1024;
+
+  // Tests: every following write fails in this way (nullopt: writes work again).
+  void setWriteFault(std::optional<WriteFault> f) { fault_ = f; }
+
+ private:
+  std::string docs_;
+  std::unordered_map<std::string, Value> cache_;
+  std::optional<WriteFault> fault_;
+};
+
+// The app's store, as the global `fileHandler` of the screens and games.
+namespace fileHandler {
+void install(KeyStore* store);  // null uninstalls
+KeyStore* installed();
+// Without an installed store: the default (normalized), nothing stored.
+Value getValue(const std::string& key, const Value& def);
+bool setValue(const std::string& key, const Value& value);
+int getInt(const std::string& key, int def, int lo, int hi, OutOfRange mode = OutOfRange::Default);
+bool getSwitch(const std::string& key, bool def);
+}  // namespace fileHandler
+
+}  // namespace core

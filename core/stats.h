@@ -1,0 +1,247 @@
+#pragma once
+// The statistics database "data.db": one `stats` row per game visit (minutes, right and wrong
+// answers) and one `stickers` row per placed sticker, for all learners; and the figures computed
+// from the rows (star ratings, the progress report).
+//
+// Every value is bound to a prepared statement. The file is opened in WAL mode; a file that is no
+// usable database is moved aside (data.db.damaged-<n>, never deleted) and a fresh one is made.
+// The app makes one StatsDb at start-up (services.h); `core::stats::...` reach it with the current
+// learner.
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/value.h"
+#include "engine/anim/scope.h"
+#include "engine/anim/timers.h"
+#include "engine/device/clock.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace core {
+
+// ---- Game lists --------------------------------------------------------------------------------
+// The 18 game ids in title order, and their titles.
+const std::vector<std::string>& lessonIds();
+const std::map<std::string, std::string>& lessonTitles();
+bool isLessonId(const std::string& id);
+inline const std::vector<std::string> subjectNames = {"Math", "Language", "Science"};
+// subject name -> its six game ids.
+const std::map<std::string, std::vector<std::string>>& subjectLessons();
+
+// ---- Stickers ----------------------------------------------------------------------------------
+// A stored sticker as read back: x as its stored text, the rest as numbers.
+struct StickerRow {
+  std::string image;
+  std::string x;
+  int64_t y = 0;
+  int64_t sprite = 0;
+  int64_t id = 0;
+};
+
+// The kit's sticker object as newSticker takes it; `sprite` is set and x, y rounded in place.
+struct StickerObject {
+  std::string imgname;
+  double x = 0, y = 0;
+  std::optional<Value> isSprite;
+  int sprite = 0;
+};
+
+// An entry of the lists that writeSticker and updateSticker take (a missing field is nullopt).
+struct StickerEntry {
+  std::optional<std::string> name;
+  std::optional<double> x, y;
+  std::optional<Value> sprite;
+  std::optional<int64_t> id;
+};
+
+// 1 for 1, "1", true or "true"; 0 otherwise, also when missing.
+int spriteRule(const std::optional<Value>& v);
+// Nearest whole number, halves upwards (512.5 -> 513, -0.5 -> 0); nullopt when not finite or huge.
+std::optional<int64_t> roundHalfUp(double v);
+
+// ---- Figures -----------------------------------------------------------------------------------
+struct StarRecord {
+  int64_t right = 0, wrong = 0;
+  double stars = 0;
+  std::string name;  // the game's title
+};
+
+struct HistoryEntry {
+  std::string date;
+  int64_t min_played = 0, right = 0, wrong = 0;
+};
+
+struct LessonReport {
+  std::string name;    // game id
+  std::string pretty;  // title
+  int64_t right = 0, wrong = 0, min_played = 0;
+  int64_t rightRecent = 0, wrongRecent = 0;
+  std::string grade;
+  std::string mastery;
+  int trend = 0;
+  std::vector<HistoryEntry> history;  // newest date first
+  std::optional<std::string> lastPlayed;
+  int uid = 0;  // set when the report row is drawn
+};
+
+struct LearnerReport {
+  int uid = 0;
+  std::string name;
+  int avatar = 1;
+  int64_t totalTime = 0;
+  int64_t totalAnswered = 0;
+  std::optional<std::string> lastPlayed;
+  std::map<std::string, LessonReport> lessons;  // all 18 game ids
+  std::string mastered;                         // "k / 18"
+  std::vector<double> subjectScore;             // Math, Language, Science
+};
+
+// 0 to 5 in halves from the answers of one game.
+double starsFor(int64_t right, int64_t wrong);
+// The five star pictures, left to right: "star_full", "star_half" or "star_empty".
+std::vector<std::string> starPictures(double stars);
+std::string gradeFor(int64_t right, int64_t wrong);
+std::string masteryFor(int64_t right, int64_t wrong);
+int trendFor(int64_t right, int64_t wrong);
+double subjectScoreFor(const std::string& subject, const std::map<std::string, LessonReport>& lessons);
+std::string formatMinutes(int64_t minutes);
+
+// ---- Dates (local calendar) -----------------------------------------------------------------------
+// "%Y-%m-%d" of a local time; days since 1970-01-01 of a strict "%Y-%m-%d" text (nullopt if not).
+std::string dateText(const std::tm& local);
+std::optional<int64_t> dayNumber(const std::string& date);
+std::string dateOfDay(int64_t day);
+std::string todayText(const eng::WallClock& clock);
+std::string yesterdayText(const eng::WallClock& clock);
+// Rows of today and the two days before (and any future date) are recent; bad dates never.
+bool isRecent(const std::string& date, const std::string& today);
+
+// ---- The database ------------------------------------------------------------------------------
+class StatsDb {
+ public:
+  StatsDb(std::string documentsDir, const eng::WallClock& clock);
+  ~StatsDb();
+  StatsDb(const StatsDb&) = delete;
+  StatsDb& operator=(const StatsDb&) = delete;
+
+  // The minute timer runs on these timers while `currentScene()` names the visit's game.
+  void setTimers(eng::Timers* timers, std::function<std::string()> currentScene);
+  // Classroom counters: told of every judged answer before it is recorded.
+  std::function<void(bool right)> onAnswer;
+
+  // ---- Visits and answers
+  // Ends the previous visit's minute timer, inserts the visit's row (uid, lesson, today, 0, 0, 1)
+  // and starts the timer chain for that row. Returns the row id (0 when it could not be stored).
+  int64_t startLesson(int uid, const std::string& lesson);
+  // The game's hide: its visit stops counting minutes.
+  void endLesson();
+  // "correct" or "wrong": +1 on the visit's row (or, for another game or learner, the newest row
+  // of that learner and game on the visit's date, today's before any visit). Other kinds: nothing.
+  bool addStat(int uid, const std::string& lesson, const std::string& kind);
+  // One minute of the running visit (what the timer does each minute).
+  void minuteTick();
+  int64_t visitRow() const { return visitRow_; }
+  const std::string& visitDate() const { return visitDate_; }
+
+  bool init(int uid, const std::string& lesson, const std::string& date, int64_t minutes, int64_t right,
+            int64_t wrong);
+  bool deleteUser(int uid);
+  // Delete User: stats and sticker rows of the learner in one transaction.
+  bool deleteUserData(int uid);
+
+  // ---- Stickers
+  std::vector<StickerRow> getStickers(int uid);
+  bool newSticker(int uid, StickerObject& sticker, int64_t ord);
+  bool writeSticker(int uid, std::vector<StickerEntry>& list);
+  bool updateSticker(int uid, std::vector<StickerEntry>& list);
+  bool clearStickers(int uid);
+
+  // ---- Figures
+  StarRecord getStarsSpecificLesson(int uid, const std::string& lesson);
+  std::map<std::string, StarRecord> getStars(int uid);
+  // All figures of one learner; `name` and `avatar` are left for the caller (they live in keys).
+  LearnerReport buildReport(int uid);
+
+  // ---- Plumbing
+  // A nestable transaction (a savepoint). Rolls back unless committed.
+  class Transaction {
+   public:
+    explicit Transaction(StatsDb& db);
+    ~Transaction();
+    bool commit();
+    bool ok() const { return ok_; }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    StatsDb& db_;
+    bool ok_ = false, done_ = false;
+  };
+  // Writes committed work through to the main file (the import calls it after its commit).
+  void checkpoint();
+  // A tag kept in the file header (PRAGMA user_version), changed inside transactions.
+  int64_t headerTag();
+  bool setHeaderTag(int64_t v);
+
+  sqlite3* handle() { return db_; }
+  bool inMemoryFallback() const { return memoryOnly_; }
+  const std::string& path() const { return path_; }
+  // The file that the last open moved aside (empty when none).
+  const std::string& movedAside() const { return movedAside_; }
+  const eng::WallClock& clock() const { return clock_; }
+  void close();
+
+ private:
+  struct Stmt;
+  bool openFile();
+  bool usable();
+  bool createSchema();
+  std::string moveAside();
+  bool exec(const char* sql, const char* what);
+  sqlite3_stmt* prepare(const char* sql);
+  bool run(sqlite3_stmt* s, const char* what);
+
+  std::string docs_, path_, movedAside_;
+  const eng::WallClock& clock_;
+  sqlite3* db_ = nullptr;
+  bool memoryOnly_ = false;
+  std::map<const char*, sqlite3_stmt*> stmts_;
+
+  eng::Timers* timers_ = nullptr;
+  std::function<std::string()> currentScene_;
+  std::unique_ptr<eng::Scope> visitScope_;
+  eng::TimerId minuteTimer_ = 0;
+  int64_t visitRow_ = 0;
+  int visitUid_ = 0;
+  std::string visitLesson_, visitDate_;
+};
+
+// ---- The app's module (`core.stats`), over the installed database and the current learner --------
+namespace stats {
+void install(StatsDb* db);
+StatsDb* installed();
+int64_t startLesson(const std::string& lesson);
+void endLesson();
+void addStat(const std::string& lesson, const std::string& kind);
+void init(int uid, const std::string& lesson, const std::string& date, int64_t minutes, int64_t right,
+          int64_t wrong);
+void deleteUser(int uid);
+std::vector<StickerRow> getStickers(int uid);
+void newSticker(int uid, StickerObject& sticker, int64_t ord);
+void writeSticker(int uid, std::vector<StickerEntry>& list);
+void updateSticker(int uid, std::vector<StickerEntry>& list);
+void clearStickers(int uid);
+StarRecord getStarsSpecificLesson(const std::string& lesson);
+std::map<std::string, StarRecord> getStars();
+// With the learner's name (default "Child") and avatar (default 1) from the installed store.
+LearnerReport buildReport(int uid);
+}  // namespace stats
+
+}  // namespace core
