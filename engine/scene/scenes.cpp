@@ -109,7 +109,7 @@ Scenes::Scenes(Stage& stage, Tweens& tweens, Timers& timers, Input& input)
 
 Scenes::~Scenes() {
   impl_->own.reset();
-  impl_->live.clear();
+  removeAll(false);  // every live scene's destroy() runs
   impl_->graveyard.clear();
 }
 
