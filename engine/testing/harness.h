@@ -18,7 +18,7 @@ struct HarnessOpts {
   uint64_t seed = 1;
   std::string now = "2026-06-01 10:00:00";  // UTC
   std::string resourcesDir;                 // empty: $PELLUX_ASSETS, else none
-  bool keepDocuments = false;               // leave the documents folder behind (to inspect it)
+  bool keepDocuments = false;               // leave the documents folder behind (to look at it afterwards)
 };
 
 class Harness {
