@@ -79,11 +79,13 @@ class DesktopDevice : public Device {
   // SDL message boxes block until answered; the answer is delivered before alert() returns.
   void alert(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
              std::function<void(AlertResult)> done) override {
+    static const std::vector<std::string> kOk{"OK"};
+    const auto& labels = buttons.empty() ? kOk : buttons;  // a box without buttons cannot be answered
     std::vector<SDL_MessageBoxButtonData> data;
-    for (size_t i = 0; i < buttons.size(); ++i) {
+    for (size_t i = 0; i < labels.size(); ++i) {
       SDL_MessageBoxButtonData b{};
       b.buttonid = int(i) + 1;  // ids, not screen order, identify the answer
-      b.text = buttons[i].c_str();
+      b.text = labels[i].c_str();
       if (i == 0) b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
       data.push_back(b);
     }
@@ -95,7 +97,7 @@ class DesktopDevice : public Device {
     box.buttons = data.data();
     int hit = -1;
     AlertResult r;
-    if (SDL_ShowMessageBox(&box, &hit) == 0) r = answerFor(hit, buttons.size());
+    if (SDL_ShowMessageBox(&box, &hit) == 0) r = answerFor(hit, labels.size());
     if (done) done(r);
   }
 

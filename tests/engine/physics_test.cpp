@@ -39,15 +39,32 @@ class PhysicsTest : public ::testing::Test {
   Physics physics;
 };
 
-TEST_F(PhysicsTest, FilteredCircleFallsThroughTheFloorWhileADefaultOneLands) {
+TEST_F(PhysicsTest, FiltersAndSensorsDecideWhatLandsOnTheFloor) {
   auto floor = block(300, 500, 800, 20);
   physics.addBody(floor, {.type = BodyType::Static, .friction = 1});
-  auto plain = block(200, 300, 40, 40), ghost = block(400, 300, 40, 40);
-  physics.addBody(plain, {.bounce = 0.1f, .shape = CircleShape{20}});
-  physics.addBody(ghost, {.bounce = 0.1f, .shape = CircleShape{20}, .category = 4, .mask = 8});
+  struct Row {
+    const char* what;
+    BodyDef def;
+    bool lands;
+  };
+  const Row rows[] = {
+      {"default circle", {.bounce = 0.1f, .shape = CircleShape{20}}, true},
+      {"category 4, mask 8", {.bounce = 0.1f, .shape = CircleShape{20}, .category = 4, .mask = 8}, false},
+      {"mask without the floor's category", {.shape = CircleShape{20}, .mask = 2}, false},
+      {"sensor", {.shape = CircleShape{20}, .isSensor = true}, false},
+      {"box from bounds", {.bounce = 0.1f}, true},
+  };
+  std::vector<Ref<Block>> objs;
+  float x = 0;
+  for (const Row& r : rows) {
+    objs.push_back(block(x += 100, 300, 40, 40));
+    physics.addBody(objs.back(), r.def);
+  }
   frames(120);
-  EXPECT_NEAR(plain->y, 500 - 10 - 20, 2.0) << "rests on the floor's top";
-  EXPECT_GT(ghost->y, 600);
+  for (size_t i = 0; i < objs.size(); ++i) {
+    if (rows[i].lands) EXPECT_NEAR(objs[i]->y, 500 - 10 - 20, 2.0) << rows[i].what << ": rests on the floor's top";
+    else EXPECT_GT(objs[i]->y, 600) << rows[i].what;
+  }
 }
 
 TEST_F(PhysicsTest, VelocityReadsBackInUnitsPerSecond) {
