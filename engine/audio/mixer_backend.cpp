@@ -26,6 +26,7 @@ namespace eng {
 namespace {
 
 constexpr int kChannels = 32;
+constexpr int kRate = 44100;
 
 class MixerBackend;
 MixerBackend* gActive = nullptr;  // the C callback has no user pointer; one mixer device at a time
@@ -39,9 +40,8 @@ class MixerBackend : public AudioBackend {
     sdlAudio_ = true;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     mixInit_ = true;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return false;
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) return false;
     opened_ = true;
-    Mix_QuerySpec(&freq_, &format_, &outChannels_);
     Mix_AllocateChannels(kChannels);
     gActive = this;
     Mix_ChannelFinished(&MixerBackend::onFinished);
@@ -74,8 +74,8 @@ class MixerBackend : public AudioBackend {
       SDL_Log("audio: cannot decode %s: %s", file.c_str(), Mix_GetError());
       return 0;
     }
-    int bytesPerFrame = ((format_ & 0xFF) / 8) * outChannels_;
-    if (lengthMs && bytesPerFrame > 0 && freq_ > 0) *lengthMs = Ms(c->alen) * 1000.0 / (double(bytesPerFrame) * freq_);
+    // Chunks hold 16-bit stereo at the rate asked for when the device opened.
+    if (lengthMs) *lengthMs = Ms(c->alen) * 1000.0 / (4.0 * kRate);
     int h = nextHandle_++;
     chunks_[h] = c;
     return h;
@@ -153,8 +153,6 @@ class MixerBackend : public AudioBackend {
   std::string dir_;
   bool sdlAudio_ = false, mixInit_ = false, opened_ = false;
   std::set<std::string> reportedMissing_;
-  int freq_ = 44100, outChannels_ = 2;
-  Uint16 format_ = AUDIO_S16SYS;
   int nextHandle_ = 1;
   std::map<int, Mix_Chunk*> chunks_;
   std::mutex mu_;
