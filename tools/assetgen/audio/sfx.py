@@ -94,7 +94,7 @@ def effects():
                       f"synth {boom_len} sine {[80, 65, 90, 70][i]}:35 fade l 0.003 {boom_len} {boom_len * 0.85:.2f}")
         crackle = _bursts(rng, crackle_len, [40, 30, 55, 25][i], (0.004, 0.015), [2500, 1800, 3000, 2200][i])
         # The crackle starts while the boom is still sounding.
-        r[f"fw{i + 1}"] = (f"{boom}\nmv x.wav a.wav\nsox {crackle} b.wav gain -3\n"
+        r[f"fw{i + 1}"] = (f"{boom}\nmv x.wav a.wav\nsox {crackle} b.wav gain -9\n"
                            f'sox -m a.wav "|sox b.wav -p pad {boom_len * 0.45:.2f}" x.wav')
     r["hotair"] = layers("synth 1.2 pinknoise sinc 300-3000 fade q 0.2 1.2 0.4",
                          "synth 1.2 brownnoise lowpass 200 fade q 0.2 1.2 0.4 gain -4", post="tremolo 9 20")
@@ -182,7 +182,7 @@ def music_recipe():
             if k in (0, 4):
                 note("beat", "sine 110:45", 0.5, 0.15, -5)
             else:
-                note("beat", "whitenoise highpass 7000", 0.5, 0.2, -24 if k % 2 else -28)
+                note("beat", "whitenoise highpass 7000", 0.5, 0.2, -34 if k % 2 else -38)
     for t, files in tracks.items():
         lines.append(f"sox {' '.join(files)} {t}.wav")
     lines.append("sox -m -v 1 mel.wav -v 1 bass.wav -v 1 chord.wav -v 1 beat.wav m.wav gain -n -2")
