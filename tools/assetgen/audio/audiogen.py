@@ -27,6 +27,7 @@ import sfx  # noqa: E402
 VERSION = "3"  # bump to rebuild everything after a change in the processing below
 RATE = 44100
 TEMPO = 0.9  # the voice reads at ~190 wpm; slowed to ~170 for young listeners
+WORD_TEMPO = 0.78  # a word said on its own comes out clipped (~0.15 s); slower is clearer
 MAX_TEMPO = 1.3
 RMS_TARGET = -19.0  # dBFS, speech loudness
 PEAK_MAX = -1.0
@@ -180,7 +181,8 @@ def items():
     for p, c in sorted(catalogue().items()):
         out.append({"kind": "voice", "path": f"voices/{p}", "text": c["text"],
                     "say": [(d, spoken(p, t)) for d, t in segments(c["text"])],
-                    "budget": c["budget"], "voice": vid})
+                    "budget": c["budget"], "voice": vid,
+                    "tempo": WORD_TEMPO if len(c["text"].split()) == 1 else TEMPO})
     for it in out:
         key = json.dumps([VERSION, tv, {k: v for k, v in it.items() if k != "path"}], sort_keys=True)
         it["hash"] = hashlib.sha1(key.encode()).hexdigest()
@@ -309,7 +311,7 @@ def synth_raw(kind, texts, tmp):
 def shape(raw, dst, tempo, tmp):
     """Trims silence at both ends, slows or speeds to tempo, resamples; returns seconds."""
     mid = dst + ".trim.wav"
-    sh(f"sox {raw} -b 16 {mid} remix - silence 1 0.01 0.4% reverse silence 1 0.01 0.4% reverse "
+    sh(f"sox {raw} -b 16 {mid} remix - silence 1 0.005 0.2% reverse silence 1 0.005 0.2% reverse "
        f"highpass 60 tempo -s {tempo:.3f} rate {RATE}", tmp)
     n = samples(mid)
     sh(f"sox {mid} {dst} fade h 0.005 {n}s 0.015", tmp)  # the fade-out needs the known length
@@ -325,9 +327,9 @@ def render_voices(out, batch, tmp, kind):
         for j, (slot, _) in enumerate(it["say"]):
             seg = os.path.join(tmp, f"seg{i}_{j}.wav")
             limit = (slot - 0.6) if slot else it["budget"]
-            d = shape(raw_of[(i, j)], seg, TEMPO, tmp)
+            d = shape(raw_of[(i, j)], seg, it["tempo"], tmp)
             if limit and d > limit - 0.05:  # over its budget: read faster, within reason
-                tempo = min(MAX_TEMPO, TEMPO * d / (limit - 0.1))
+                tempo = min(MAX_TEMPO, it["tempo"] * d / (limit - 0.1))
                 d = shape(raw_of[(i, j)], seg, tempo, tmp)
                 note = f"tempo {tempo:.2f}" + (" OVER" if d > limit else "")
             if slot:  # the segment sits in its slide's time, a beat after the slide appears
