@@ -20,6 +20,7 @@ Affine Affine::inverse() const {
 }
 
 Affine Affine::fromTRS(float x, float y, float rotationDeg, float sx, float sy) {
+  if (rotationDeg == 0) return {sx, 0, 0, sy, x, y};  // the common case, without trigonometry
   float rad = rotationDeg * 3.14159265358979f / 180.f;
   float cs = std::cos(rad), sn = std::sin(rad);
   // y-down screen: a positive angle turns clockwise on screen.

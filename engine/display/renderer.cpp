@@ -67,9 +67,11 @@ void Renderer::dropTextures() {
   verts_.clear();
   idx_.clear();
   batchTex_ = nullptr;
-  for (auto& [k, p] : pictures_)
-    if (p.tex) SDL_DestroyTexture(p.tex);
-  pictures_.clear();
+  for (auto& cache : pictures_) {
+    for (auto& [k, p] : cache)
+      if (p.tex) SDL_DestroyTexture(p.tex);
+    cache.clear();
+  }
   for (auto& [k, t] : texts_)
     if (t.tex) SDL_DestroyTexture(t.tex);
   texts_.clear();
@@ -106,9 +108,9 @@ void Renderer::use(SDL_Texture* tex) {
 
 const Renderer::Picture* Renderer::picture(const std::string& path) {
   bool wantHi = m_.hiRes();
-  std::string key = wantHi ? path + "\n2" : path;
-  auto it = pictures_.find(key);
-  if (it != pictures_.end()) return it->second.tex ? &it->second : nullptr;
+  auto& cache = pictures_[wantHi ? 1 : 0];
+  auto it = cache.find(path);
+  if (it != cache.end()) return it->second.tex ? &it->second : nullptr;
   Picture p;
   bool hi = false;
   std::string file = resolvePicture(res_, path, wantHi, &hi);
@@ -126,7 +128,7 @@ const Renderer::Picture* Renderer::picture(const std::string& path) {
       SDL_Log("picture %s cannot be read: %s", file.c_str(), IMG_GetError());
     }
   }
-  auto& slot = pictures_[key];  // a missing picture is remembered, so it is looked for once
+  auto& slot = cache[path];  // a missing picture is remembered, so it is looked for once
   slot = p;
   return slot.tex ? &slot : nullptr;
 }

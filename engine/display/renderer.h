@@ -84,7 +84,7 @@ class Renderer : public Canvas {
   Fonts& fonts_;
   std::string res_;
   Metrics m_;
-  std::unordered_map<std::string, Picture> pictures_;
+  std::unordered_map<std::string, Picture> pictures_[2];  // by path: base, high-resolution screens
   std::set<std::string> missingLogged_;
   std::unordered_map<std::string, TextTex> texts_;
   std::list<std::string> textLru_;  // most recent first
