@@ -432,7 +432,7 @@ def t_tile(w, h, o, c):
         size = h * (0.46 if n <= 2 else 0.28)
         x0 = 0.5 if not cap else 0.75
         for i, cp in enumerate(cps):
-            x = w * (x0 + (i - (n - 1) / 2) * (0.34 if n <= 2 else 0.17))
+            x = w * (x0 + (i - (n - 1) / 2) * ((0.2 if cap else 0.34) if n <= 2 else 0.17))
             body += emoji(c, cp, x, cy, size)
         if cap:
             body += text(w * 0.32, cy, cap, fit_text(cap, w * 0.45, h * 0.3))
@@ -1149,7 +1149,7 @@ def continent_of(lon, lat, name):
     if name == "Antarctica" or lat < -60:
         return "antarctica"
     if name in ("Russia", "Kazakhstan", "Turkey", "Cyprus", "Georgia", "Azerbaijan", "Armenia"):
-        return "asia"
+        return "europe" if name == "Russia" and lon < 60 else "asia"
     if name in ("Greenland",):
         return "northamerica"
     if name in ("Fr. S. Antarctic Lands",):
@@ -1162,7 +1162,7 @@ def continent_of(lon, lat, name):
         return "africa"
     if lon > 110 and lat < -8:
         return "australia"
-    if lon > 140 and lat < 0:
+    if lon > 130 and lat < 0:
         return "australia"
     return "asia"
 
@@ -1200,20 +1200,24 @@ def t_world(w, h, o, c):
 
     for g in topo["objects"]["countries"]["geometries"]:
         polys = g["arcs"] if g["type"] == "MultiPolygon" else [g["arcs"]] if g["type"] == "Polygon" else []
-        rings = [ring(r) for p in polys for r in p]
-        if not rings:
-            continue
-        outer = max(rings, key=len)
-        lon = sum(p[0] for p in outer) / len(outer)
-        lat = sum(p[1] for p in outer) / len(outer)
-        cont = continent_of(lon, lat, g.get("properties", {}).get("name", ""))
-        d = ""
-        for r in rings:
-            if len(r) < 3:
+        name = g.get("properties", {}).get("name", "")
+        for p in polys:
+            rings = [ring(r) for r in p]
+            outer = rings[0]
+            if len(outer) < 3:
                 continue
-            # Polygons that cross the date line would streak across the map; clip by splitting.
-            d += "M" + " L".join(f"{proj(*p)[0]:.1f},{proj(*p)[1]:.1f}" for p in r) + " Z"
-        b += path(d, CONT_COL[cont], shade(CONT_COL[cont], -0.35), 0.8, ' fill-rule="evenodd"')
+            # A ring that crosses the date line is unwrapped eastwards and drawn twice.
+            wraps = name != "Antarctica" and any(abs(a[0] - b[0]) > 180 for a, b in zip(outer, outer[1:]))
+            if wraps:
+                rings = [[(x + 360 if x < 0 else x, y) for x, y in r] for r in rings]
+            lon = sum(q[0] for q in outer) / len(outer)
+            lat = sum(q[1] for q in outer) / len(outer)
+            cont = continent_of(((lon + 180) % 360) - 180, lat, name)
+            for shift in ((0, -360) if wraps else (0,)):
+                d = ""
+                for r in rings:
+                    d += "M" + " L".join(f"{proj(x + shift, y)[0]:.1f},{proj(x + shift, y)[1]:.1f}" for x, y in r) + " Z"
+                b += path(d, CONT_COL[cont], shade(CONT_COL[cont], -0.35), 0.8, ' fill-rule="evenodd"')
     # Antarctica, cut at the map's edge by the projection, is closed along the bottom.
     b += f'<rect x="0" y="{proj(0, -84)[1]:.1f}" width="{w}" height="{h - proj(0, -84)[1] + 1:.1f}" fill="{CONT_COL["antarctica"]}"/>'
     return doc(w, h, b, c)
@@ -1528,6 +1532,11 @@ def bg_scene(scene, w, h, c):
         b += sky(c, w, h, "#7cc8ff", "#e8f7ff") + hills(w, h, h * .55, "#8fd06a", h * .06, 26)
         b += f'<rect y="{h*.62}" width="{w}" height="{h*.38}" fill="#7cbf55"/>'
         b += scatter(c, ["1f333"], w, h, 5, .5, .56, h * .12, h * .16, 27) + scatter(c, ["2601"], w, h, 3, .08, .25, h * .1, h * .15, 28)
+        # The road slabs stand 130 above the screen's bottom, which lies 10 above the picture's.
+        top, bot = h - 10 - 130 - 95, h - 10 - 130 + 95
+        b += f'<rect y="{top}" width="{w}" height="{bot - top}" fill="#6b6f7a"/>'
+        b += f'<rect y="{top - 10}" width="{w}" height="10" fill="#e8e8e8"/><rect y="{bot}" width="{w}" height="10" fill="#e8e8e8"/>'
+        b += path(f"M0,{(top + bot) / 2} L{w},{(top + bot) / 2}", "none", "#ffd21f", 8, ' stroke-dasharray="60,40"')
     elif scene == "water":
         # Waves with whole periods across the width: two copies side by side join seamlessly.
         b += f'<rect width="{w}" height="{h}" fill="#3f9ee0"/>'
