@@ -95,6 +95,7 @@ void StatsDb::close() {
 }
 
 bool StatsDb::exec(const char* sql, const char* what) {
+  if (!db_) return false;
   char* err = nullptr;
   int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
@@ -106,6 +107,7 @@ bool StatsDb::exec(const char* sql, const char* what) {
 }
 
 sqlite3_stmt* StatsDb::prepare(const char* sql) {
+  if (!db_) return nullptr;
   if (auto it = stmts_.find(sql); it != stmts_.end()) return it->second;
   sqlite3_stmt* s = nullptr;
   int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
@@ -240,6 +242,7 @@ void StatsDb::checkpoint() {
 }
 
 int64_t StatsDb::headerTag() {
+  if (!db_) return 0;
   sqlite3_stmt* s = nullptr;
   int64_t v = 0;
   if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
