@@ -7,11 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/display/display_object.h"
+#include "engine/display/image.h"
 
 namespace eng {
 
-class Image;
 class Text;
 
 struct ButtonOpts {
