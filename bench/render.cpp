@@ -42,6 +42,7 @@ void BM_BareGeometry(benchmark::State& state) {
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
   SDL_Texture* tex = IMG_LoadTexture(r, (resources() + "/quad.png").c_str());
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);  // as the engine loads pictures
   std::vector<SDL_Vertex> v;
   std::vector<int> idx;
   auto t0 = std::chrono::steady_clock::now();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 
@@ -126,6 +130,49 @@ TEST(Harness, DumpTreeFindAndTopmost) {
   EXPECT_EQ(h.topmostAt(120, 50), nullptr);  // no listener: nothing would take the tap
   r->onTouch([](const TouchEvent&) { return true; });
   EXPECT_EQ(h.topmostAt(120, 50), r.get());
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(EngineRun, SdlEventsBecomeTouchesKeysAndExitInContentCoordinates) {
+  testing::Harness h;
+  Engine& e = h.engine();
+  e.resized(1600, 1200);  // 4/3 px per unit, bars of 50 units above and below
+  h.frames(1);
+  std::vector<std::string> got;
+  auto r = newRect(nullptr, 600, 400, 2000, 2000);
+  r->onTouch([&](const TouchEvent& ev) {
+    got.push_back(std::string(phaseName(ev.phase)) + " " + std::to_string(ev.id) + " " +
+                  std::to_string(int(std::lround(ev.x))) + "," + std::to_string(int(std::lround(ev.y))));
+    return true;
+  });
+  e.input().onKey([&](const KeyEvent& k) { return got.push_back("key " + k.name + (k.down ? " down" : " up")), true; });
+  e.input().onSystem([&](const SystemEvent& s) { got.push_back(s.kind == SystemEvent::Exit ? "exit" : "url"); });
+
+  SDL_Event ev{};
+  ev.type = SDL_MOUSEBUTTONDOWN;
+  ev.button.button = SDL_BUTTON_LEFT;
+  ev.button.x = 800;
+  ev.button.y = 600;
+  SDL_PushEvent(&ev);
+  ev.type = SDL_MOUSEBUTTONUP;
+  ev.button.x = 0;
+  ev.button.y = 0;
+  SDL_PushEvent(&ev);
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&k);
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  SDL_PushEvent(&q);
+  e.run();  // headless: steps until the exit event has been dispatched
+  EXPECT_TRUE(e.quitting());
+  EXPECT_EQ(got, (std::vector<std::string>{"began 1 600,400", "ended 1 0,-50", "key back down", "exit"}));
 }
 
 }  // namespace
