@@ -107,8 +107,9 @@ WORD_EMOJI_OPTS = {
     "fish4": {"hue": 150}, "fish5": {"hue": 120}, "fish6": {"hue": 200},
     "toad": {"hue": -55, "sat": 0.7, "bright": 0.85},
 }
-# Fish face left; these emoji face another way.
-FACES_RIGHT = {"1f41f", "1f420", "1f421", "1f42c", "1f988"}
+# Fish must face left; Twemoji's fish, dolphin and shark already do (checked on the rendered
+# pictures). An emoji that faces right goes here and is mirrored.
+FACES_RIGHT = set()
 
 # Built-in picture sticker list, used while content/stickers.json is absent.
 STICKERS = ("cat dog bunny bear panda koala tiger monkey pig cow frog chick penguin owl unicorn fox "
@@ -468,9 +469,9 @@ def build(content_dir):
     add("images/bingo/playagain.png", size=(210, 31.5), template="label", text="Play Again")
     add("images/bingo/bingo.png", size=(480, 120), template="ribbon", text="BINGO!")
     add("images/bingo/bingo_vert.png", size=(120, 480), template="vribbon", text="BINGO")
-    emoji("images/ocean/clown.png", "1f420", (150, 150), mirror=True)
-    emoji("images/ocean/dolphin.png", "1f42c", (300, 193), mirror=True)
-    emoji("images/ocean/shark.png", "1f988", (300, 134.5), mirror=True)
+    emoji("images/ocean/clown.png", "1f420", (150, 150))
+    emoji("images/ocean/dolphin.png", "1f42c", (300, 193))
+    emoji("images/ocean/shark.png", "1f988", (300, 134.5))
     asteroid = ["#91543d", "#ffcb91", "#af4017", "#d65837", "#e6d454", "#dc1d64", "#8fc7dd", "#bec616"]
     for i, col in enumerate(asteroid, 1):
         add(f"images/contractions/asteroid{i}.png", size=(200, 200), template="asteroid", colour=col,
@@ -507,7 +508,7 @@ def build(content_dir):
               "amphibians": ["1f438", "1f438"]}
     for g, cps in groups.items():
         add(f"images/animals/{g}.png", size=(400, 400), template="group", emoji=cps,
-            mirror_fish=(g == "fish"))
+            mirror_fish=False)
     for name in ANIMALS:
         word_picture(f"images/animals/{name}.png", size=(325, 325))
     add("images/photo/slide1.jpg", size=BG, template="photoslide", slide=1)
