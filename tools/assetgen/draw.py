@@ -1392,7 +1392,9 @@ def t_photodiagram(w, h, o, c):
     for k, v in feats.items():
         x, y = PHOTO_SPOTS[k]
         if k == miss:
-            b += text(cx + x, cy + y - 75, "?", 90, "#ffd21f")
+            # The "?" stands where the missing part was drawn.
+            dy = {"oxygen": 70, "sunlight": -80, "glucose": -65}.get(k, -75)
+            b += text(cx + x, cy + y + dy, "?", 90, "#ffd21f")
         else:
             b += v
         if not o.get("complete"):
