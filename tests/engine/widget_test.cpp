@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/canvas.h"
+#include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/display/text.h"
 #include "engine/input/input.h"
@@ -377,6 +379,100 @@ TEST(Sprite, LoadRejectsPathsOutsideTheResources) {
   EXPECT_EQ(loadSpriteSheet("../x.png", "sprites/a/sprites.json"), nullptr);
   EXPECT_EQ(loadSpriteSheet("sprites/a/sprites.png", "/etc/passwd"), nullptr);
   EXPECT_EQ(loadSpriteSheet("sprites/a/sprites.png", "sprites/none/sprites.json"), nullptr);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// Records what a tree draws, in content space.
+struct RecordingCanvas : Canvas {
+  struct Item {
+    std::string what;
+    Box where;
+    int clipDepth;
+  };
+  std::vector<Item> items;
+  std::vector<Box> clips;
+  std::vector<Box> pushed;
+  void image(const std::string& path, const Affine& world, const Box& local, Color, const Box*) override {
+    items.push_back({path, box(world, local), int(clips.size())});
+  }
+  void triangles(const Affine& world, const std::vector<Vec2>& pts, Color fill) override {
+    Box b{1e9, 1e9, -1e9, -1e9};
+    for (auto& p : pts) {
+      Vec2 q = world.apply(p);
+      b = {std::min(b.xMin, q.x), std::min(b.yMin, q.y), std::max(b.xMax, q.x), std::max(b.yMax, q.y)};
+    }
+    items.push_back({"triangles", b, int(clips.size())});
+  }
+  void pushClip(const Box& c) override {
+    clips.push_back(c);
+    pushed.push_back(c);
+  }
+  void popClip() override { clips.pop_back(); }
+  float pxPerUnit() const override { return 1; }
+  static Box box(const Affine& m, const Box& l) {
+    Vec2 a = m.apply({l.xMin, l.yMin}), b = m.apply({l.xMax, l.yMax});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  }
+};
+
+TEST(ScrollViewDrawing, ContentIsDrawnInsideTheViewsClip) {
+  Harness h;
+  ScrollOpts o;
+  o.left = 100;
+  o.top = 50;
+  o.width = 400;
+  o.height = 300;
+  auto view = newScrollView(nullptr, o);
+  view->insert(newImage(nullptr, "a.png", 100, 100));
+  RecordingCanvas c;
+  view->draw(c, Affine{}, 1);
+  ASSERT_EQ(c.pushed.size(), 1u);
+  EXPECT_FLOAT_EQ(c.pushed[0].xMin, 100);
+  EXPECT_FLOAT_EQ(c.pushed[0].yMin, 50);
+  EXPECT_FLOAT_EQ(c.pushed[0].xMax, 500);
+  EXPECT_FLOAT_EQ(c.pushed[0].yMax, 350);
+  ASSERT_EQ(c.items.size(), 1u);
+  EXPECT_EQ(c.items[0].clipDepth, 1);
+  EXPECT_FLOAT_EQ(c.items[0].where.xMin, 50);  // the picture's centre sits on the view's corner
+}
+
+TEST(ScrollViewVertical, ADragUpScrollsDown) {
+  Harness h;
+  ScrollOpts o;
+  o.width = 400;
+  o.height = 300;
+  o.horizontal = false;
+  auto view = newScrollView(nullptr, o);
+  auto marker = newRect(nullptr, 200, 1000, 10, 10);
+  view->insert(marker);
+  EXPECT_FLOAT_EQ(view->maxScrollY(), 705);
+  h.touch(1, Phase::Began, 200, 250);
+  h.frames(1);
+  h.touch(1, Phase::Moved, 260, 150);
+  h.frames(1);
+  EXPECT_FLOAT_EQ(view->scrollY(), 100);
+  EXPECT_FLOAT_EQ(view->scrollX(), 0);  // not a horizontal view
+}
+
+TEST(ProgressRingDrawing, BackgroundIsTheWholeBandAndTheArcStartsAtTwelve) {
+  Harness h;
+  auto ring = newProgressRing(nullptr, 600, 400, 120, 1, {0, 0, 1, 0.25f}, {0, 0, 1, 1});
+  ring->goTo(0.25f, 0);
+  RecordingCanvas c;
+  ring->draw(c, Affine{}, 1);
+  ASSERT_EQ(c.items.size(), 2u);
+  EXPECT_NEAR(c.items[0].where.xMin, 480, 0.01);
+  EXPECT_NEAR(c.items[0].where.yMax, 520, 0.01);
+  // A quarter turn clockwise from 12 o'clock: the upper-right quadrant of the band.
+  EXPECT_NEAR(c.items[1].where.xMin, 600, 0.01);
+  EXPECT_NEAR(c.items[1].where.xMax, 720, 0.01);
+  EXPECT_NEAR(c.items[1].where.yMin, 280, 0.01);
+  EXPECT_NEAR(c.items[1].where.yMax, 400, 0.01);
 }
 
 }  // namespace
