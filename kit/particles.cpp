@@ -108,7 +108,8 @@ void createParticles(eng::Group* group, const std::string& kind, const std::stri
       body->setVelocity(vx, vy);
       body->setAngularVelocity(spinRate);
     }
-    fadeAndRemove(p, k.fadeDelay, k.fadeTime, scope);
+    // On the stage a particle belongs to no scene: it must fade and go even after its caller has.
+    fadeAndRemove(p, k.fadeDelay, k.fadeTime, group ? scope : nullptr);
   }
   if (group && !group->removed()) group->toFront();
 }

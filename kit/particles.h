@@ -17,7 +17,8 @@ inline constexpr unsigned kParticleCategory = 4, kParticleMask = 8;
 // n + 1 particles of the kind at (x, y), in `group` (null: on the stage). Kinds: "dots",
 // "bubble", "star"/"stars", "leaf"/"leafs", "butterfly", "feathers"; any other word gives a
 // feather picture (tinted, except for "feather"). An unknown colour word gives each particle a
-// random colour.
+// random colour. The scope applies to particles in a group; particles on the stage always fade
+// and go on their own.
 void createParticles(eng::Group* group, const std::string& kind, const std::string& color, int n, float x,
                      float y, const eng::Scope* scope = nullptr);
 

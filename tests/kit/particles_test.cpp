@@ -212,6 +212,15 @@ TEST_F(KitTest, ParticleFadesEndWithTheOwnersScope) {
   EXPECT_EQ(tweens().size(), 0);
 }
 
+TEST_F(KitTest, StageParticlesOutliveTheirCallersScope) {
+  const int before = stage().numChildren();
+  auto scope = std::make_unique<eng::Scope>();
+  zarn::createParticles(nullptr, "feathers", "", 4, 300, 300, scope.get());
+  scope.reset();
+  runFor(4100);
+  EXPECT_EQ(stage().numChildren(), before) << "no particle is left behind on the stage";
+}
+
 struct SplatterCase {
   const char* word;
   bool tinted;
