@@ -19,6 +19,21 @@ int64_t sat(int64_t a, int64_t b) {
   return __builtin_add_overflow(a, b, &r) ? kMax : r;
 }
 
+// Right answers and all answers; when their sum would overflow both are halved, so the ratio holds.
+struct Counts {
+  int64_t right, n;
+};
+Counts counts(int64_t right, int64_t wrong) {
+  right = std::max<int64_t>(right, 0);
+  wrong = std::max<int64_t>(wrong, 0);
+  int64_t n;
+  while (__builtin_add_overflow(right, wrong, &n)) {
+    right /= 2;
+    wrong /= 2;
+  }
+  return {right, n};
+}
+
 // right / n >= pct / 100, exactly (counts may be near the 64-bit limit).
 bool atLeast(int64_t right, int64_t n, int pct) {
 #ifdef __SIZEOF_INT128__
@@ -89,10 +104,8 @@ const std::map<std::string, std::vector<std::string>>& subjectLessons() {
 
 // ---- Rules -------------------------------------------------------------------------------------
 
-double starsFor(int64_t right, int64_t wrong) {
-  right = std::max<int64_t>(right, 0);
-  wrong = std::max<int64_t>(wrong, 0);
-  int64_t n = sat(right, wrong);
+double starsFor(int64_t rightCount, int64_t wrongCount) {
+  auto [right, n] = counts(rightCount, wrongCount);
   if (n == 0) return 0;
   // The most the ratio may count for, in hundredths, by the number of answers.
   int cap = n > 100 ? 100 : n > 80 ? 91 : n > 75 ? 83 : n > 65 ? 65 : n > 45 ? 50 : n > 25 ? 40 : 30;
@@ -121,9 +134,8 @@ std::vector<std::string> starPictures(double stars) {
   return out;
 }
 
-std::string gradeFor(int64_t right, int64_t wrong) {
-  right = std::max<int64_t>(right, 0);
-  int64_t n = sat(right, std::max<int64_t>(wrong, 0));
+std::string gradeFor(int64_t rightCount, int64_t wrongCount) {
+  auto [right, n] = counts(rightCount, wrongCount);
   if (n < 10) return "--";
   static const std::pair<int, const char*> rows[] = {{98, "A+"}, {93, "A"}, {90, "A-"}, {88, "B+"}, {83, "B"},
                                                      {80, "B-"}, {78, "C+"}, {73, "C"}, {70, "C-"}, {68, "D+"},
@@ -134,9 +146,8 @@ std::string gradeFor(int64_t right, int64_t wrong) {
   return "F";
 }
 
-std::string masteryFor(int64_t right, int64_t wrong) {
-  right = std::max<int64_t>(right, 0);
-  int64_t n = sat(right, std::max<int64_t>(wrong, 0));
+std::string masteryFor(int64_t rightCount, int64_t wrongCount) {
+  auto [right, n] = counts(rightCount, wrongCount);
   if (n <= 5) return "Not Started";
   if (n > 120 && atLeast(right, n, 90)) return "Mastered";
   if (n > 50 && atLeast(right, n, 80)) return "Satisfactory";
@@ -144,9 +155,8 @@ std::string masteryFor(int64_t right, int64_t wrong) {
   return "Needs Practice";
 }
 
-int trendFor(int64_t right, int64_t wrong) {
-  right = std::max<int64_t>(right, 0);
-  int64_t n = sat(right, std::max<int64_t>(wrong, 0));
+int trendFor(int64_t rightCount, int64_t wrongCount) {
+  auto [right, n] = counts(rightCount, wrongCount);
   if (n < 10) return 0;
   if (atLeast(right, n, 90)) return 2;
   if (atLeast(right, n, 80)) return 1;
@@ -169,8 +179,8 @@ double subjectScoreFor(const std::string& subject, const std::map<std::string, L
     } else if (r.mastery == "Satisfactory") {
       points = 75;
     } else if (r.right > 0) {
-      int64_t n = sat(r.right, std::max<int64_t>(r.wrong, 0));
-      double ratio = n > 0 ? double(r.right) / double(n) : 0;
+      auto [right, n] = counts(r.right, r.wrong);
+      double ratio = n > 0 ? double(right) / double(n) : 0;
       points = n > 80 ? 50 * ratio : n > 60 ? 40 * ratio : n > 40 ? 30 * ratio : n > 20 ? 20 * ratio : 10 * ratio;
     }
     sum += points / 6;
