@@ -212,6 +212,27 @@ TEST_F(KitTest, ParticleFadesEndWithTheOwnersScope) {
   EXPECT_EQ(tweens().size(), 0);
 }
 
+TEST_F(KitTest, ParticlesFallThroughEveryOtherBody) {
+  auto& physics = engine().physics();
+  physics.start();
+  physics.setGravity(0, 10);
+  auto floor = eng::newRect(&stage(), 300, 400, 20000, 20);
+  eng::BodyDef wall;
+  wall.type = eng::BodyType::Static;
+  physics.addBody(floor, wall);
+  auto ball = eng::newCircle(&stage(), 300, 300, 10);  // the default filter: it lands on the floor
+  eng::BodyDef ballDef;
+  ballDef.shape = eng::CircleShape{10};
+  physics.addBody(ball, ballDef);
+
+  auto g = eng::newGroup(&stage());
+  zarn::createParticles(g.get(), "stars", "", 15, 300, 300);
+  runFor(3000);
+  EXPECT_LT(ball->y, 400) << "the floor holds an ordinary body";
+  ASSERT_EQ(g->numChildren(), 16);
+  for (const auto& p : kids(*g)) EXPECT_GT(p->y, 420) << "a particle collides with nothing";
+}
+
 TEST_F(KitTest, StageParticlesOutliveTheirCallersScope) {
   const int before = stage().numChildren();
   auto scope = std::make_unique<eng::Scope>();
