@@ -25,6 +25,7 @@ Tween fade(float alpha, Ms time, const Scope* scope) {
 
 const char* scenePhaseName(ScenePhase p) { return p == ScenePhase::Will ? "will" : "did"; }
 
+Scene::Scene() : view_(std::make_shared<Group>()) {}
 Scene::~Scene() = default;
 
 struct Scenes::Impl {
@@ -141,7 +142,7 @@ void Scenes::go(const std::string& name, Effect effect, Ms time) {
       return;
     }
     made->name_ = name;
-    made->view_ = std::make_shared<Group>();
+    if (!made->view_) made->view_ = std::make_shared<Group>();
     made->view_->name = name;
     m.stage.sceneLayer().insert(made->view_);
     b = made.get();

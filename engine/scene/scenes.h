@@ -23,6 +23,7 @@ const char* scenePhaseName(ScenePhase);
 
 class Scene {
  public:
+  Scene();  // the view exists from construction on, so a scene's constructor may fill it
   virtual ~Scene();
   Group& view() { return *view_; }
   const Ref<Group>& viewRef() const { return view_; }
