@@ -196,6 +196,8 @@ Engine::Engine(EngineConfig cfg) : impl_(std::make_unique<Impl>()) {
   I.input = std::make_unique<Input>();
   I.timers = std::make_unique<Timers>();
   I.tweens = std::make_unique<Tweens>();
+  // A tween started from a timer (step 3) starts at this frame's time, not the last update's.
+  I.tweens->setClock([this] { return now(); });
   I.physics = std::make_unique<Physics>();
   I.stage = std::make_shared<Stage>();
   I.fonts = std::make_unique<Fonts>(I.resources);

@@ -51,6 +51,10 @@ fc-cache "$OUT/fonts" >/dev/null 2>&1 || true
 python3 "$HERE/render.py" --out "$OUT" --node "$NODE/node_modules" --manifest "$OUT/.manifest.json" \
   --jobs "$(nproc)" ${ONLY:+--only "$ONLY"}
 
+# The learning content travels with the assets: the app reads it from <assets>/content.
+mkdir -p "$OUT/content"
+cp -u "$ROOT"/content/*.json "$OUT/content/"
+
 if [ -n "$SHEETS" ]; then
   "$HERE/contact_sheets.sh" "$OUT" "$SHEETS"
 fi
