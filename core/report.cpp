@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "core/log.h"
 #include "core/stats.h"
@@ -43,26 +45,10 @@ bool atLeast(int64_t right, int64_t n, int pct) {
 #endif
 }
 
-// A stored count: NULL, negative, or text that is no whole number counts as 0.
+// A stored count: NULL, negative or text counts as 0; a fraction is cut; huge values saturate.
 int64_t countAt(sqlite3_stmt* s, int c) {
-  switch (sqlite3_column_type(s, c)) {
-    case SQLITE_INTEGER: {
-      int64_t v = sqlite3_column_int64(s, c);
-      return v < 0 ? 0 : v;
-    }
-    case SQLITE_FLOAT: {
-      double d = sqlite3_column_double(s, c);
-      if (!std::isfinite(d) || d <= 0) return 0;
-      return d >= 9.2e18 ? kMax : static_cast<int64_t>(d);
-    }
-    case SQLITE_TEXT: {
-      auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-      auto n = parseWholeNumber(p ? p : "");
-      return n && *n > 0 ? *n : 0;
-    }
-    default:
-      return 0;
-  }
+  int64_t v = sqlite3_column_int64(s, c);
+  return v < 0 ? 0 : v;
 }
 
 std::string textAt(sqlite3_stmt* s, int c) {
@@ -206,12 +192,14 @@ std::string dateText(const std::tm& t) {
 
 std::optional<int64_t> dayNumber(const std::string& d) {
   if (d.size() != 10 || d[4] != '-' || d[7] != '-') return std::nullopt;
+  int v[8], k = 0;
   for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
     if (d[i] < '0' || d[i] > '9') return std::nullopt;
+    v[k++] = d[i] - '0';
   }
   using namespace std::chrono;
-  year_month_day ymd{year(std::stoi(d.substr(0, 4))), month(unsigned(std::stoi(d.substr(5, 2)))),
-                     day(unsigned(std::stoi(d.substr(8, 2))))};
+  year_month_day ymd{year(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3]), month(unsigned(v[4] * 10 + v[5])),
+                     day(unsigned(v[6] * 10 + v[7]))};
   if (!ymd.ok()) return std::nullopt;
   return sys_days(ymd).time_since_epoch().count();
 }
@@ -284,40 +272,66 @@ LearnerReport StatsDb::buildReport(int uid) {
     l.pretty = lessonTitles().at(id);
   }
   const std::string today = todayText(clock_);
-  sqlite3_stmt* s = prepare(
-      "SELECT lesson, date, \"right\", wrong, min_played FROM stats WHERE uid = ?1 ORDER BY date DESC, id ASC");
+  // Dates are compared as text against the oldest recent date; only those at or after it are parsed.
+  const auto todayNumber = dayNumber(today);
+  const std::string oldestRecent = todayNumber ? dateOfDay(*todayNumber - 2) : std::string("~");
+  auto recent = [&](const std::string& date) { return date >= oldestRecent && isRecent(date, today); };
+  // Rows come in index order: by game, then date ascending, then id. The history wants the newest
+  // date first and, within a date, the database's order: each game's runs of one date are reversed.
+  sqlite3_stmt* s = prepare("SELECT lesson, date, \"right\", wrong, min_played FROM stats WHERE uid = ?1");
   if (s) {
     sqlite3_bind_int64(s, 1, uid);
     int rc;
-    std::string lastDate;
-    std::optional<bool> lastRecent;
+    std::string lesson, lastDate;
+    LessonReport* current = nullptr;
+    bool lastRecent = false, haveDate = false, haveLesson = false;
+    std::map<LessonReport*, std::vector<HistoryEntry>> rowsOf;
+    std::vector<HistoryEntry>* rows = nullptr;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-      std::string lesson = textAt(s, 0), date = textAt(s, 1);
+      auto* lp = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      size_t ll = size_t(sqlite3_column_bytes(s, 0));
+      std::string_view lv(lp ? lp : "", ll);
+      if (!haveLesson || lv != lesson) {
+        haveLesson = true;
+        lesson.assign(lv);
+        auto it = rep.lessons.find(lesson);
+        current = it == rep.lessons.end() ? nullptr : &it->second;
+        rows = current ? &rowsOf[current] : nullptr;
+      }
+      std::string date = textAt(s, 1);
       int64_t right = countAt(s, 2), wrong = countAt(s, 3), minutes = countAt(s, 4);
       rep.totalTime = sat(rep.totalTime, minutes);
       rep.totalAnswered = sat(rep.totalAnswered, sat(right, wrong));
-      if (!rep.lastPlayed) rep.lastPlayed = date;
-      auto it = rep.lessons.find(lesson);
-      if (it == rep.lessons.end()) continue;
-      LessonReport& l = it->second;
-      l.right = sat(l.right, right);
-      l.wrong = sat(l.wrong, wrong);
-      l.min_played = sat(l.min_played, minutes);
-      if (!l.lastPlayed) l.lastPlayed = date;
-      l.history.push_back({date, minutes, right, wrong});
-      // Rows arrive grouped by date, so the date test runs once per date.
-      if (!lastRecent || date != lastDate) {
+      if (!rep.lastPlayed || date > *rep.lastPlayed) rep.lastPlayed = date;
+      if (!current) continue;
+      current->right = sat(current->right, right);
+      current->wrong = sat(current->wrong, wrong);
+      current->min_played = sat(current->min_played, minutes);
+      if (!haveDate || date != lastDate) {
         lastDate = date;
-        lastRecent = isRecent(date, today);
+        haveDate = true;
+        lastRecent = recent(date);
       }
-      if (*lastRecent) {
-        l.rightRecent = sat(l.rightRecent, right);
-        l.wrongRecent = sat(l.wrongRecent, wrong);
+      if (lastRecent) {
+        current->rightRecent = sat(current->rightRecent, right);
+        current->wrongRecent = sat(current->wrongRecent, wrong);
       }
+      rows->push_back({std::move(date), minutes, right, wrong});
     }
     if (rc != SQLITE_DONE) logWarning(std::string("data.db: reading the report failed: ") + sqlite3_errmsg(db_));
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
+    for (auto& [l, v] : rowsOf) {
+      l->history.reserve(v.size());
+      size_t end = v.size();
+      while (end > 0) {
+        size_t begin = end - 1;
+        while (begin > 0 && v[begin - 1].date == v[end - 1].date) --begin;
+        for (size_t k = begin; k < end; ++k) l->history.push_back(std::move(v[k]));
+        end = begin;
+      }
+      if (!l->history.empty()) l->lastPlayed = l->history.front().date;
+    }
   }
   int mastered = 0;
   for (auto& [id, l] : rep.lessons) {

@@ -18,7 +18,10 @@ constexpr const char* kSchema =
     "\"right\" INTEGER, wrong INTEGER, min_played INTEGER);"
     "CREATE TABLE IF NOT EXISTS stickers (id INTEGER PRIMARY KEY, uid INTEGER, image TEXT, x TEXT, "
     "y INTEGER, sprite INTEGER, ord INTEGER);"
-    "CREATE INDEX IF NOT EXISTS stats_uid_lesson_date ON stats(uid, lesson, date);"
+    // Keyed by (uid, lesson, date) and then row id (the database's order within a date); the counts
+    // ride along so that the figures never visit the table.
+    "CREATE INDEX IF NOT EXISTS stats_by_uid_lesson_date ON stats(uid, lesson, date, id, \"right\", wrong, "
+    "min_played);"
     "CREATE INDEX IF NOT EXISTS stickers_uid_ord ON stickers(uid, ord);";
 
 const std::vector<std::string> kStatsColumns = {"id", "uid", "lesson", "date", "right", "wrong", "min_played"};
@@ -199,7 +202,9 @@ bool StatsDb::openFile() {
     existed = false;
   }
   for (int attempt = 0; attempt < 2; ++attempt) {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One thread uses the connection: no mutexes.
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     bool ok = rc == SQLITE_OK;
     if (ok) {
       sqlite3_busy_timeout(db_, 2000);

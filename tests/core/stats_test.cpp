@@ -70,9 +70,18 @@ TEST_F(StatsTest, SchemaTypesWalAndIndex) {
   EXPECT_EQ(scalar(db.handle(), "SELECT sql FROM sqlite_master WHERE name='stats'"),
             "CREATE TABLE stats (id INTEGER PRIMARY KEY, uid INTEGER, lesson TEXT, date TEXT, \"right\" INTEGER, "
             "wrong INTEGER, min_played INTEGER)");
-  EXPECT_EQ(scalar(db.handle(), "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='stats' "
-                                "AND sql LIKE '%(uid, lesson, date)%'"),
-            "1");
+  // The index leads with (uid, lesson, date), so the newest-row lookups and the figures use it.
+  EXPECT_EQ(scalar(db.handle(), "SELECT group_concat(name) FROM (SELECT name FROM pragma_index_info("
+                                "'stats_by_uid_lesson_date') WHERE seqno < 3 ORDER BY seqno)"),
+            "uid,lesson,date");
+  sqlite3_stmt* plan = nullptr;
+  sqlite3_prepare_v2(db.handle(),
+                     "EXPLAIN QUERY PLAN SELECT MAX(id) FROM stats WHERE uid = 1 AND lesson = 'a' AND date = 'b'", -1,
+                     &plan, nullptr);
+  std::string detail;
+  while (sqlite3_step(plan) == SQLITE_ROW) detail += reinterpret_cast<const char*>(sqlite3_column_text(plan, 3));
+  sqlite3_finalize(plan);
+  EXPECT_NE(detail.find("stats_by_uid_lesson_date (uid=? AND lesson=? AND date=?)"), std::string::npos) << detail;
   db.startLesson(3, "addsub");
   EXPECT_EQ(scalar(db.handle(), "SELECT typeof(uid) || typeof(lesson) || typeof(date) || typeof(\"right\") || "
                                 "typeof(wrong) || typeof(min_played) FROM stats"),

@@ -1,0 +1,161 @@
+// Statistics database timings: recording one answer (goal p99 < 2 ms) and every report figure for
+// six learners after three years of daily play, about 100,000 rows (goal < 20 ms).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "core/log.h"
+#include "core/stats.h"
+#include "engine/device/clock.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class UtcClock : public eng::WallClock {
+ public:
+  std::time_t now() const override { return 1715342400; }  // 2024-05-10 12:00 UTC
+  std::tm local(std::time_t t) const override {
+    std::tm out{};
+    gmtime_r(&t, &out);
+    return out;
+  }
+  double monotonicMs() const override { return 0; }
+};
+
+struct Folder {
+  std::string path;
+  Folder() {
+    path = (fs::temp_directory_path() / ("pellux_bench_" + std::to_string(std::random_device{}()))).string();
+    fs::create_directories(path);
+  }
+  ~Folder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+void setPercentiles(benchmark::State& state, std::vector<double>& ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
+  state.counters["p50_ms"] = at(0.50);
+  state.counters["p99_ms"] = at(0.99);
+  state.counters["max_ms"] = ms.back();
+}
+
+// Three years of daily play for six learners: each day a few visits of several games.
+void fill(core::StatsDb& db) {
+  std::mt19937 rng(42);
+  const auto& ids = core::lessonIds();
+  const int64_t today = *core::dayNumber("2024-05-10");
+  core::StatsDb::Transaction tx(db);
+  for (int uid = 1; uid <= 6; ++uid) {
+    for (int64_t d = today - 3 * 365; d <= today; ++d) {
+      std::string date = core::dateOfDay(d);
+      for (int v = 0; v < 15; ++v) {
+        int right = int(rng() % 20), wrong = int(rng() % 6);
+        db.init(uid, ids[rng() % ids.size()], date, 1 + int64_t(rng() % 8), right, wrong);
+      }
+    }
+  }
+  tx.commit();
+  db.checkpoint();
+}
+
+void BM_RecordAnswer(benchmark::State& state) {
+  core::setLogSink([](const std::string&) {});
+  Folder folder;
+  UtcClock clock;
+  core::StatsDb db(folder.path, clock);
+  if (state.range(0)) fill(db);
+  db.startLesson(3, "addsub");
+  std::vector<double> ms;
+  bool right = false;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    db.addStat(3, "addsub", (right = !right) ? "correct" : "wrong");
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  setPercentiles(state, ms);
+  state.counters["rows"] = state.range(0) ? 98610 : 1;
+}
+BENCHMARK(BM_RecordAnswer)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+void BM_StartVisit(benchmark::State& state) {
+  core::setLogSink([](const std::string&) {});
+  Folder folder;
+  UtcClock clock;
+  core::StatsDb db(folder.path, clock);
+  fill(db);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    db.startLesson(2, "spelling");
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  setPercentiles(state, ms);
+}
+BENCHMARK(BM_StartVisit)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// Every figure of the progress report, for all six learners.
+void BM_AllReportFigures(benchmark::State& state) {
+  core::setLogSink([](const std::string&) {});
+  Folder folder;
+  UtcClock clock;
+  core::StatsDb db(folder.path, clock);
+  fill(db);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int uid = 1; uid <= 6; ++uid) {
+      auto report = db.buildReport(uid);
+      benchmark::DoNotOptimize(report);
+    }
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  setPercentiles(state, ms);
+}
+BENCHMARK(BM_AllReportFigures)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// The kids' star chart of every learner.
+void BM_StarSummaries(benchmark::State& state) {
+  core::setLogSink([](const std::string&) {});
+  Folder folder;
+  UtcClock clock;
+  core::StatsDb db(folder.path, clock);
+  fill(db);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int uid = 1; uid <= 6; ++uid) benchmark::DoNotOptimize(db.getStars(uid));
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  setPercentiles(state, ms);
+}
+BENCHMARK(BM_StarSummaries)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// The main menu's tiles: each game's stars for the current learner.
+void BM_TileStars(benchmark::State& state) {
+  core::setLogSink([](const std::string&) {});
+  Folder folder;
+  UtcClock clock;
+  core::StatsDb db(folder.path, clock);
+  fill(db);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (const auto& id : core::lessonIds()) benchmark::DoNotOptimize(db.getStarsSpecificLesson(4, id));
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  setPercentiles(state, ms);
+}
+BENCHMARK(BM_TileStars)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
