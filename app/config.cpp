@@ -50,8 +50,4 @@ double platformVersionNumber(const std::string& versionText) {
   return std::stod(head);
 }
 
-bool buildHasBackKey(const std::string& build) {
-  return build == "android" || build == "generic" || build == "kindle";
-}
-
 }  // namespace app

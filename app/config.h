@@ -22,7 +22,4 @@ bool applyBuildSettings(const std::string& build);
 // 0 when there is none or they are no number ("12.2.1" -> 12.2, "9.3.5" -> 0).
 double platformVersionNumber(const std::string& versionText);
 
-// Builds that install the back-key listener and re-ask for immersive mode on resize.
-bool buildHasBackKey(const std::string& build);
-
 }  // namespace app

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
 
   try {
     eng::Engine engine(std::move(cfg));
-    app::start(engine, {opt.build, opt.seed.has_value()});
+    auto session = app::start(engine, {opt.build, opt.seed.has_value()});
     if (!script.empty()) {
       std::string err;
       if (!app::runScript(engine, script, &err)) return fail(opt.script + ": " + err, 1);

@@ -1,6 +1,11 @@
 #include "app/scenes.h"
 
+#include <climits>
+
 #include "app/globals.h"
+#include "core/core.h"
+#include "core/file_handler.h"
+#include "core/profile.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/scene/scenes.h"
@@ -14,13 +19,19 @@ void registerScenes(eng::Scenes& scenes) {
   scenes.add("selectLevel", screens::makeSelectLevel);
 }
 
-void startServices(eng::Engine& engine) {}
+void fillCoreSlots() {
+  screens::currentXpPoints = [] {
+    return double(core::fileHandler::getInt(core::profile::key("exp_", core::profile::currentId), 10, 0, INT_MAX));
+  };
+  auto& s = core::slots();
+  s.resizeXP = screens::resizeXP;
+  s.updateSelectLevelAvatarAndName = [] {
+    if (updateSelectLevelAvatarAndName) updateSelectLevelAvatarAndName();
+  };
+}
 
-void installBackKey(eng::Engine& engine) {
-  engine.input().onKey([](const eng::KeyEvent& k) {
-    if (k.name != "back" || !k.down) return false;
-    return !onSelectLevel;  // replaced by the back stack's routing
-  });
+void installBackKey(eng::Engine& engine, const eng::Scope* scope) {
+  engine.input().onKey(core::onKeyEvent, scope);
   engine.input().onUnconsumedKey = [&engine](const eng::KeyEvent& k) {
     if (k.name == "back" && k.down) engine.quit();
   };

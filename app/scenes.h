@@ -3,16 +3,17 @@
 namespace eng {
 class Engine;
 class Scenes;
+class Scope;
 }
 
 namespace app {
 
 // Every scene the app can go to, by name.
 void registerScenes(eng::Scenes& scenes);
-// Opens the store, the learners and the database, and fills the core's upward slots.
-void startServices(eng::Engine& engine);
-// The back key (Escape on the desktop): routed to the core's back stack; an unconsumed back key
-// leaves the app.
-void installBackKey(eng::Engine& engine);
+// The core's upward calls (kids' page, parents' area, menu hooks, experience bar).
+void fillCoreSlots();
+// The back key (Escape on the desktop) goes to the core's back stack; a back key that nothing
+// consumed leaves the app.
+void installBackKey(eng::Engine& engine, const eng::Scope* scope);
 
 }  // namespace app

@@ -3,33 +3,44 @@
 #include "app/config.h"
 #include "app/globals.h"
 #include "app/scenes.h"
+#include "core/core.h"
+#include "core/services.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/device/clock.h"
+#include "engine/device/files.h"
 #include "engine/input/input.h"
 #include "engine/scene/scenes.h"
 
 namespace app {
 
-void onResize(eng::Engine& engine) {
-  updateScreenMetrics(engine.metrics());
-}
+namespace {
 
-void start(eng::Engine& engine, const StartOptions& opts) {
-  // One launch per process in the app; tests start many engines in one process, so nothing
-  // made for an earlier engine may survive.
+// One launch per process in the app; tests start many engines in one process, so nothing made
+// for an earlier engine may survive.
+void resetGlobals() {
   sounds.clear();
   music = {};
   imgCache.clear();
   xpbar = {};
   games.clear();
   needStarUpdate = false;
+  core::loaded = false;
+  core::clearBackHistory();
+}
 
+}  // namespace
+
+Session::Session(eng::Engine& engine, const StartOptions& opts) {
+  resetGlobals();
   // Random numbers: seeded from the time in seconds unless a seed was given.
   if (!opts.seeded) engine.random().seed(uint64_t(engine.wallClock().now()));
 
+  // The key store, the current learner and data.db, in that order.
+  services_ = std::make_unique<core::Services>(engine.files().documents(), engine.wallClock());
+  services_->attach(engine, &scope_);
   registerScenes(engine.scenes());
-  startServices(engine);
+  fillCoreSlots();
 
   // Build settings and their rules (win32 -> school version -> no outgoing links).
   bool fullscreen = applyBuildSettings(opts.build);
@@ -44,11 +55,21 @@ void start(eng::Engine& engine, const StartOptions& opts) {
   engine.input().setMultitouch(true);
 
   onSelectLevel = false;
-  if (buildHasBackKey(deviceBuild)) installBackKey(engine);
-  engine.input().onResize([&engine] { onResize(engine); });
+  if (core::hasKeyListener(deviceBuild)) installBackKey(engine, &scope_);
+  // The desktop has no immersive mode to ask for again: a resize only moves the metrics.
+  engine.input().onResize([&engine] { updateScreenMetrics(engine.metrics()); }, &scope_);
   nextGame = [](bool) {};
 
   engine.scenes().go("splash");
+}
+
+Session::~Session() {
+  core::slots() = {};
+  nextGame = [](bool) {};
+}
+
+std::unique_ptr<Session> start(eng::Engine& engine, const StartOptions& opts) {
+  return std::make_unique<Session>(engine, opts);
 }
 
 }  // namespace app

@@ -1,10 +1,16 @@
 #pragma once
 // The start-up sequence: runs once per launch, after the engine is up, and ends by going to the
 // splash scene.
+#include <memory>
 #include <string>
+
+#include "engine/anim/scope.h"
 
 namespace eng {
 class Engine;
+}
+namespace core {
+class Services;
 }
 
 namespace app {
@@ -14,11 +20,23 @@ struct StartOptions {
   bool seeded = false;  // the random generator was seeded from --seed: keep it
 };
 
-// Installs the app on `engine` (modules, build settings, metrics, audio channels, hooks) and
-// goes to "splash". Scenes are registered first so that any later go() finds them.
-void start(eng::Engine& engine, const StartOptions& opts);
+// What the app keeps for the run: the core services (key store, learners, data.db) and the scope
+// of the process-wide listeners. Destroy it before the engine.
+class Session {
+ public:
+  Session(eng::Engine& engine, const StartOptions& opts);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  core::Services& services() { return *services_; }
 
-// Called when the window size changes: the metrics the engine recomputed reach the globals.
-void onResize(eng::Engine& engine);
+ private:
+  eng::Scope scope_;
+  std::unique_ptr<core::Services> services_;
+};
+
+// Installs the app on `engine` (modules, build settings, metrics, audio channels, hooks) and
+// goes to "splash".
+[[nodiscard]] std::unique_ptr<Session> start(eng::Engine& engine, const StartOptions& opts);
 
 }  // namespace app

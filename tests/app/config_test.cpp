@@ -2,6 +2,7 @@
 
 #include "app/config.h"
 #include "app/globals.h"
+#include "core/core.h"
 #include "engine/core/engine.h"
 
 namespace app {
@@ -23,7 +24,7 @@ TEST(Config, BuildRules) {
     EXPECT_EQ(schoolVersion, r.school) << r.build;
     EXPECT_EQ(disableExternalLinking, r.noLinks) << r.build;
     EXPECT_EQ(fs, r.fullscreen) << r.build;
-    EXPECT_EQ(buildHasBackKey(r.build), r.backKey) << r.build;
+    EXPECT_EQ(core::hasKeyListener(r.build), r.backKey) << r.build;
     EXPECT_FALSE(reviewLink.empty()) << r.build;
     EXPECT_FALSE(moreGamesLink.empty()) << r.build;
   }

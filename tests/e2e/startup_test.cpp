@@ -11,7 +11,7 @@ using eng::testing::Harness;
 
 TEST(Startup, SplashHandsOverToTheMenuOnTime) {
   Harness h;
-  app::start(h.engine(), {});
+  auto session = app::start(h.engine(), {});
   auto& scenes = h.engine().scenes();
   h.frames(1);
   EXPECT_EQ(scenes.current(), "splash");
@@ -30,13 +30,13 @@ TEST(Startup, SplashHandsOverToTheMenuOnTime) {
 
 TEST(Startup, ReservesTheFirstThreeChannels) {
   Harness h;
-  app::start(h.engine(), {});
+  auto session = app::start(h.engine(), {});
   EXPECT_EQ(h.engine().audio().reservedChannels(), 3);
 }
 
 TEST(Startup, BackKeyOnTheMenuLeavesTheAppOnBuildsWithTheKey) {
   Harness h;
-  app::start(h.engine(), {"generic"});
+  auto session = app::start(h.engine(), {"generic"});
   h.advance(3500);
   ASSERT_EQ(h.engine().scenes().current(), "selectLevel");
   EXPECT_FALSE(h.key("back"));
