@@ -1,6 +1,8 @@
 // The pellux binary: options, the engine, the start-up sequence, then the real-time loop or a
 // replayed session script.
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -59,6 +61,14 @@ int main(int argc, char** argv) {
     } catch (const app::ScriptError& e) {
       return fail(opt.script + ": " + e.what(), 2);
     }
+  }
+
+  if (!opt.documents.empty()) {
+    // A folder named on the command line is made on first use, like the default one.
+    std::error_code ec;
+    std::filesystem::create_directories(opt.documents, ec);
+    if (ec || !std::filesystem::is_directory(opt.documents))
+      return fail("cannot use the documents folder " + opt.documents, 2);
   }
 
   eng::EngineConfig cfg;

@@ -21,7 +21,7 @@ class Binary : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("pellux-e2e-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_ / "docs");
+    fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -37,10 +37,13 @@ class Binary : public ::testing::Test {
     return r;
   }
 
+  // Each call writes its own file, so a table of cases can hold several scripts.
   std::string script(const std::string& text) {
-    std::ofstream(dir_ / "s.txt") << text;
-    return "--script s.txt";
+    std::string name = "s" + std::to_string(++scripts_) + ".txt";
+    std::ofstream(dir_ / name) << text;
+    return "--script " + name;
   }
+  int scripts_ = 0;
 
   fs::path dir_;
 };
@@ -56,6 +59,8 @@ TEST_F(Binary, AScriptWritesAShotOfTheFirstScreen) {
   std::ifstream tree(dir_ / "tree.txt");
   std::string all((std::istreambuf_iterator<char>(tree)), {});
   EXPECT_NE(all.find("images/splash.png"), std::string::npos) << all;
+  // The documents folder did not exist: the first run makes it and its database.
+  EXPECT_TRUE(fs::exists(dir_ / "docs" / "data.db"));
 }
 
 TEST_F(Binary, BadInputIsAClearErrorNotACrash) {
@@ -69,6 +74,7 @@ TEST_F(Binary, BadInputIsAClearErrorNotACrash) {
       {"--what", "unknown option"},
       {script("wait 10\ntap 1 two\n"), "line 2"},
       {"--script missing.txt", "cannot read"},
+      {"--documents /proc/nowhere " + script("quit\n"), "documents folder"},
   };
   for (const Case& c : cases) {
     RunResult r = run(c.args);
