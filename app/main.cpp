@@ -31,6 +31,18 @@ bool readFile(const std::string& path, std::string* out) {
   return true;
 }
 
+// --now on a real run: the calendar starts at the given time and then moves on with the real
+// one, so the frame loop's pacing (which reads the monotonic clock) still works.
+class ShiftedClock : public eng::SystemClock {
+ public:
+  explicit ShiftedClock(std::time_t start) : start_(start), launch_(std::time(nullptr)) {}
+  std::time_t now() const override { return start_ + (std::time(nullptr) - launch_); }
+  std::tm local(std::time_t t) const override { return eng::FixedClock(t).local(t); }
+
+ private:
+  std::time_t start_, launch_;
+};
+
 std::string besideBinary(const char* argv0, const std::string& name) {
   std::string p = argv0 ? argv0 : "";
   size_t slash = p.rfind('/');
@@ -82,7 +94,10 @@ int main(int argc, char** argv) {
   if (opt.now) {
     std::time_t t = 0;
     eng::FixedClock::parse(*opt.now, &t);
-    cfg.wallClock = std::make_unique<eng::FixedClock>(t);
+    if (opt.headless)
+      cfg.wallClock = std::make_unique<eng::FixedClock>(t);
+    else
+      cfg.wallClock = std::make_unique<ShiftedClock>(t);
   }
 
   try {
