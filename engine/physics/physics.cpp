@@ -215,6 +215,8 @@ void Physics::setGravity(float gx, float gy) {
   for (auto& bi : impl_->bodies) bi->b_->SetAwake(true);  // sleeping bodies would ignore the change
 }
 
+Vec2 Physics::gravity() const { return {impl_->gravity.x, impl_->gravity.y}; }
+
 void Physics::setUnitsPerMetre(float k) {
   if (!(k > 0)) return;
   if (!impl_->bodies.empty()) {

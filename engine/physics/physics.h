@@ -51,6 +51,7 @@ class Physics {
   void pause();
   bool running() const;
   void setGravity(float gx, float gy);      // metres per second squared (Box2D's units)
+  Vec2 gravity() const;
   void setUnitsPerMetre(float k);           // content units per metre; 30 by default; only without bodies
   float unitsPerMetre() const;
 

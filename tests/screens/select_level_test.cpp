@@ -7,6 +7,7 @@
 #include "core/profile.h"
 #include "engine/display/image.h"
 #include "engine/display/stage.h"
+#include "engine/physics/physics.h"
 #include "engine/widgets/image_button.h"
 #include "kit/text.h"
 #include "screens/select_level.h"
@@ -444,6 +445,7 @@ TEST(MenuShow, EveryGameSceneIsRemovedAtShowDid) {
   m.h().frames(1);
   ASSERT_TRUE(sc.exists("patterns"));
   ASSERT_TRUE(sc.exists("bingo"));
+  m.h().engine().physics().setGravity(0, 0);  // as the fractions game leaves it
   sc.go("selectLevel", eng::Effect::CrossFade, 500);
   m.h().frames(2);
   EXPECT_TRUE(sc.exists("bingo"));  // still fading out
@@ -453,6 +455,7 @@ TEST(MenuShow, EveryGameSceneIsRemovedAtShowDid) {
   EXPECT_TRUE(sc.exists("selectLevel"));
   EXPECT_TRUE(core::loaded);
   EXPECT_TRUE(screens::menuGate().active);
+  EXPECT_EQ(m.h().engine().physics().gravity(), (eng::Vec2{0, 4}));
 }
 
 TEST(MenuShow, FlagsFollowShowAndHide) {
