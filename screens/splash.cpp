@@ -40,6 +40,9 @@ class Splash : public eng::Scene {
       o->alpha = 0;
     }
     title_->xScale = title_->yScale = 0.01f;
+    summer_->name = "splash.summer";
+    title_->name = "splash.title";
+    logo_->name = "splash.logo";
   }
 
   void show(eng::ScenePhase phase) override {
