@@ -8,6 +8,8 @@ import math
 import random
 import re
 
+from art import dinos
+
 INK = "#2b2d42"          # outline colour shared by all drawn pictures
 FONT = "PoetsenOne"
 SKIN = "#f6c49a"
@@ -933,172 +935,21 @@ def t_face(w, h, o, c):
 # dinosaurs: one flat style for all ten, facing right
 
 
-DINO_COL = {"ankylosaurus": "#a0a84a", "brachiosaurus": "#6fbf5a", "iguanodon": "#5fae8f", "plesiosaurus": "#3f8fd0",
-            "pterodactyl": "#d08a4a", "spinosaurus": "#c8643c", "stegosaurus": "#7fb24a", "trex": "#4fa05a",
-            "triceratops": "#d0a040", "velociraptor": "#9a7ad0"}
-
-
-def dino_shapes(d):
-    """Body parts as (kind, params) in a 600 box; shared by the picture and its fossil."""
-    S = []
-    E = S.append
-    if d == "brachiosaurus":
-        E(("body", (300, 400, 150, 90))); E(("neck", [(380, 360), (420, 200), (450, 70)], 34)); E(("head", (470, 65, 40, 24)))
-        E(("tail", [(160, 400), (80, 450), (20, 470)], 30)); legs = [(220, 560), (260, 560), (350, 560), (390, 560)]
-    elif d == "trex":
-        E(("body", (290, 310, 130, 80))); E(("neck", [(380, 270), (420, 220)], 40)); E(("head", (460, 190, 80, 50)))
-        E(("tail", [(170, 320), (80, 330), (10, 350)], 32)); E(("arm", [(390, 330), (415, 350)], 10)); legs = [(270, 560), (330, 560)]
-    elif d == "triceratops":
-        E(("body", (280, 380, 150, 95))); E(("frill", (430, 300, 70))); E(("head", (470, 360, 65, 45)))
-        E(("horn", [(480, 320), (540, 270)])); E(("horn", [(450, 315), (500, 260)])); E(("horn", [(530, 365), (560, 345)]))
-        E(("tail", [(140, 380), (60, 420), (20, 430)], 26)); legs = [(200, 560), (250, 560), (330, 560), (380, 560)]
-    elif d == "stegosaurus":
-        E(("plates", [(180, 300), (230, 260), (290, 250), (350, 270), (400, 310)]))
-        E(("body", (290, 380, 150, 90))); E(("head", (475, 420, 40, 26))); E(("neck", [(410, 400), (450, 420)], 30))
-        E(("tail", [(150, 380), (70, 350), (20, 330)], 24)); E(("spike", [(40, 330), (30, 285)])); E(("spike", [(60, 340), (65, 295)]))
-        legs = [(220, 560), (260, 560), (330, 560), (370, 560)]
-    elif d == "ankylosaurus":
-        E(("body", (290, 400, 170, 85))); E(("armor", (290, 370, 165, 70))); E(("head", (480, 420, 45, 32)))
-        E(("tail", [(130, 410), (60, 400)], 24)); E(("club", (40, 400, 36, 26))); legs = [(210, 560), (250, 560), (340, 560), (380, 560)]
-    elif d == "spinosaurus":
-        E(("sail", [(180, 300), (230, 150), (300, 110), (370, 160), (410, 290)]))
-        E(("body", (295, 330, 135, 80))); E(("neck", [(390, 300), (430, 250)], 36)); E(("head", (490, 240, 85, 30)))
-        E(("tail", [(170, 340), (80, 360), (10, 380)], 30)); E(("arm", [(400, 350), (430, 380)], 12)); legs = [(270, 560), (330, 560)]
-    elif d == "iguanodon":
-        E(("body", (290, 340, 120, 80))); E(("neck", [(370, 300), (410, 220)], 36)); E(("head", (445, 190, 55, 32)))
-        E(("tail", [(180, 360), (90, 420), (20, 460)], 28)); E(("arm", [(380, 340), (420, 400)], 14)); E(("thumb", (428, 392)))
-        legs = [(260, 560), (320, 560)]
-    elif d == "velociraptor":
-        E(("body", (290, 360, 100, 55))); E(("neck", [(360, 330), (400, 280)], 26)); E(("head", (440, 265, 55, 24)))
-        E(("tail", [(200, 360), (100, 340), (20, 330)], 18)); E(("arm", [(370, 370), (400, 400)], 10))
-        E(("feathers", (290, 330))); legs = [(270, 540), (320, 540)]; E(("claw", (335, 535)))
-    elif d == "pterodactyl":
-        E(("wing", [(300, 300), (40, 180), (130, 320)])); E(("wing", [(300, 300), (560, 180), (470, 320)]))
-        E(("body", (300, 320, 60, 40))); E(("head", (370, 250, 60, 22))); E(("crest", [(350, 240), (310, 190)])); legs = []
-    elif d == "plesiosaurus":
-        E(("water", None)); E(("body", (280, 400, 130, 65))); E(("neck", [(380, 380), (440, 260), (470, 170)], 26))
-        E(("head", (495, 160, 40, 22))); E(("tail", [(160, 410), (70, 430)], 22))
-        E(("flipper", (220, 460, -25))); E(("flipper", (340, 460, 25))); legs = []
-    else:
-        raise KeyError(d)
-    for x, y in legs:
-        E(("leg", (x, y)))
-    return S
-
-
-def stroke_path(pts):
-    return "M" + " L".join(f"{x},{y}" for x, y in pts)
-
-
 def t_dino(w, h, o, c):
-    d = o["dino"]
-    col = DINO_COL[d]
-    dark = shade(col, -0.3)
-    b = ""
-    k = w / 600
-    for kind, p, *rest in dino_shapes(d):
-        if kind == "water":
-            b += f'<rect x="0" y="430" width="600" height="170" rx="30" fill="#7fc8ff" opacity="0.7"/>'
-        elif kind == "body":
-            b += f'<ellipse cx="{p[0]}" cy="{p[1]}" rx="{p[2]}" ry="{p[3]}" fill="{col}" stroke="{INK}" stroke-width="5"/>'
-            b += f'<ellipse cx="{p[0]+10}" cy="{p[1]+p[3]*.45}" rx="{p[2]*.7}" ry="{p[3]*.35}" fill="{shade(col, 0.35)}"/>'
-        elif kind in ("neck", "tail", "arm"):
-            b += path(stroke_path(p), "none", INK, rest[0] * 2 + 10) + path(stroke_path(p), "none", col, rest[0] * 2)
-        elif kind == "head":
-            cx, cy, rx, ry = p
-            b += f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="{col}" stroke="{INK}" stroke-width="5"/>'
-            b += circle(cx + rx * 0.25, cy - ry * 0.3, max(5, ry * 0.22), "#ffffff", INK, 2) + circle(cx + rx * 0.3, cy - ry * 0.3, max(2.5, ry * 0.1), INK)
-            if d in ("trex", "spinosaurus", "velociraptor"):
-                for i in range(4):
-                    tx = cx + rx * (0.2 + i * 0.18)
-                    b += poly([(tx, cy + ry * 0.35), (tx + 8, cy + ry * 0.35), (tx + 4, cy + ry * 0.65)], "#ffffff", INK, 1.5)
-            if d == "trex":
-                b += path(f"M{cx-rx*.2},{cy+ry*.35} L{cx+rx*.95},{cy+ry*.3}", "none", INK, 4)
-        elif kind == "leg":
-            x, y = p
-            b += rrect(x - 22, y - 140, 44, 140, 18, col, INK, 5) + rrect(x - 26, y - 22, 56, 22, 10, dark, INK, 4)
-        elif kind == "frill":
-            b += circle(p[0], p[1], p[2], shade(col, -0.15), INK, 5)
-        elif kind in ("horn", "spike", "crest"):
-            (x0, y0), (x1, y1) = p
-            nx, ny = -(y1 - y0), x1 - x0
-            ln = math.hypot(nx, ny) or 1
-            nx, ny = nx / ln * 10, ny / ln * 10
-            b += poly([(x0 - nx, y0 - ny), (x0 + nx, y0 + ny), (x1, y1)], "#fff3d6", INK, 4)
-        elif kind == "plates":
-            for x, y in p:
-                b += poly([(x - 28, y + 60), (x, y - 30), (x + 28, y + 60)], "#ff8a3c", INK, 4)
-        elif kind == "armor":
-            cx, cy, rx, ry = p
-            b += path(f"M{cx-rx},{cy+20} Q{cx},{cy-ry*1.6} {cx+rx},{cy+20} Z", shade(col, -0.2), INK, 5)
-            for i in range(6):
-                b += circle(cx - rx * 0.75 + i * rx * 0.3, cy - 5 - 18 * math.sin(math.pi * (i + 0.5) / 6), 12, "#fff3d6", INK, 3)
-        elif kind == "club":
-            b += f'<ellipse cx="{p[0]}" cy="{p[1]}" rx="{p[2]}" ry="{p[3]}" fill="{dark}" stroke="{INK}" stroke-width="5"/>'
-        elif kind == "sail":
-            b += path("M" + " ".join(f"{x},{y}" for x, y in p) + " Z", "#ff8a3c", INK, 5)
-            for x, y in p[1:-1]:
-                b += path(f"M{x},{y} L{x},{330}", "none", shade("#ff8a3c", -0.3), 4)
-        elif kind == "thumb":
-            b += poly([(p[0] - 8, p[1]), (p[0] + 8, p[1]), (p[0] + 12, p[1] - 32)], "#fff3d6", INK, 3)
-        elif kind == "feathers":
-            for i in range(5):
-                b += path(f"M{p[0]-60+i*25},{p[1]} q10,-30 25,-10", "none", shade(col, -0.35), 6)
-        elif kind == "claw":
-            b += path(f"M{p[0]},{p[1]} q18,-30 -4,-40", "none", "#ffffff", 7) + path(f"M{p[0]},{p[1]} q18,-30 -4,-40", "none", INK, 2)
-        elif kind == "wing":
-            b += poly(p, shade(col, 0.15), INK, 5)
-        elif kind == "flipper":
-            x, y, r = p
-            b += f'<ellipse cx="{x}" cy="{y}" rx="45" ry="16" fill="{dark}" stroke="{INK}" stroke-width="4" transform="rotate({r} {x} {y})"/>'
-    return doc(w, h, f'<g transform="scale({k})">{b}</g>', c)
+    defs, body = dinos.dino_svg(o["dino"], c.uid)
+    c.defs.append(defs)
+    dx, dy, s = dinos.placement(o["dino"])
+    return doc(w, h, f'<g transform="scale({w / 600}) translate({dx:.1f},{dy:.1f}) scale({s:.3f})">{body}</g>', c)
 
 
 def t_fossil(w, h, o, c):
     d = o["dino"]
-    k = w / 600
-    bone = "#fbf3df"
-    b = rrect(10, 10, 580, 580, 60, grad(c, [(0, "#c9a77a"), (1, "#9c7a52")]), "#6b5236", 10)
-    rng = random.Random(len(d))
-    for i in range(14):
-        b += circle(rng.uniform(40, 560), rng.uniform(40, 560), rng.uniform(6, 18), "#8d6d48", extra=' opacity="0.5"')
-    for kind, p, *rest in dino_shapes(d):
-        if kind == "body":
-            cx, cy, rx, ry = p
-            b += path(f"M{cx-rx},{cy-ry*.3} L{cx+rx},{cy-ry*.3}", "none", bone, 14)  # spine
-            for i in range(7):
-                x = cx - rx * 0.7 + i * rx * 0.23
-                b += path(f"M{x},{cy-ry*.3} q12,{ry*.5} 0,{ry*1.0}", "none", bone, 8)  # ribs
-        elif kind in ("neck", "tail", "arm"):
-            pts = p
-            b += path(stroke_path(pts), "none", bone, 10)
-            for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
-                for t in (0.25, 0.5, 0.75):
-                    b += circle(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, 9, bone, "#6b5236", 2)
-        elif kind == "head":
-            cx, cy, rx, ry = p
-            b += f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="{bone}" stroke="#6b5236" stroke-width="4"/>'
-            b += circle(cx + rx * 0.2, cy - ry * 0.2, max(6, ry * 0.3), "#6b5236")
-        elif kind == "leg":
-            x, y = p
-            b += path(f"M{x},{y-150} L{x},{y-10} L{x+30},{y}", "none", bone, 14)
-        elif kind in ("horn", "spike", "crest", "thumb", "claw"):
-            pts = p if isinstance(p, list) else [p, (p[0] + 10, p[1] - 30)]
-            b += path(stroke_path(pts), "none", bone, 10)
-        elif kind == "plates":
-            for x, y in p:
-                b += poly([(x - 22, y + 60), (x, y - 20), (x + 22, y + 60)], "none", bone, 6)
-        elif kind == "sail":
-            for x, y in p[1:-1]:
-                b += path(f"M{x},{y} L{x},{330}", "none", bone, 8)
-        elif kind == "frill":
-            b += circle(p[0], p[1], p[2], "none", bone, 10)
-        elif kind == "wing":
-            b += path(stroke_path(p[:2] + [p[2]]), "none", bone, 8)
-        elif kind == "flipper":
-            x, y, r = p
-            b += f'<ellipse cx="{x}" cy="{y}" rx="40" ry="12" fill="none" stroke="{bone}" stroke-width="8" transform="rotate({r} {x} {y})"/>'
-    return doc(w, h, f'<g transform="scale({k})">{b}</g>', c)
+    defs, slab, _ = dinos.stone_svg(d, c.uid)
+    c.defs.append(defs)
+    b = slab + dinos.ammonite(500, 520, 34) + dinos.footprint(92, 520, 26, -20)
+    dx, dy, s = dinos.placement(d, margin=70)
+    b += f'<g transform="translate({dx:.1f},{dy - 10:.1f}) scale({s:.3f})">{dinos.fossil_svg(d)}</g>'
+    return doc(w, h, f'<g transform="scale({w / 600})">{b}</g>', c)
 
 
 def t_dinoslide(w, h, o, c):

@@ -1,0 +1,1 @@
+"""Hand-shaped pictures (dinosaurs, body diagrams, landforms, diagrams) built on smooth outlines."""
