@@ -57,6 +57,25 @@ std::optional<int> parseCount(std::string_view s) {
   return v;
 }
 
+// The game left behind goes once it has faded out (never the menu, nor the one showing).
+void removeLater(eng::Engine& engine, const std::string& from, eng::Ms delay) {
+  if (from.empty() || from == kMenuScene) return;
+  engine.timers().after(
+      delay,
+      [from](const eng::TimerEvent&) {
+        eng::Engine* e = eng::Engine::currentOrNull();
+        if (!e) return;
+        eng::Scenes& s = e->scenes();
+        if (from == s.current() || !s.exists(from)) return;
+        if (s.transitioning() && from == s.previous()) {
+          removeLater(*e, from, 300);  // still fading out of another move
+          return;
+        }
+        s.remove(from);
+      },
+      &moduleScope());
+}
+
 }  // namespace
 
 ClassroomHooks& classroomHooks() {
@@ -138,18 +157,11 @@ void nextLesson() {
     return;
   }
 
+  // A game left less than a second ago still exists, hidden; every visit starts a fresh one.
+  if (scenes.exists(target)) scenes.remove(target);
   engine->physics().setGravity(0, 4);
   scenes.go(target, eng::Effect::CrossFade, 200);
-  engine->timers().after(
-      1000,
-      [from](const eng::TimerEvent&) {
-        eng::Engine* e = eng::Engine::currentOrNull();
-        if (!e || from.empty() || from == kMenuScene) return;
-        eng::Scenes& s = e->scenes();
-        if (from == s.current() || !s.exists(from)) return;
-        s.remove(from);
-      },
-      scope);
+  removeLater(*engine, from, 1000);
 }
 
 void start() {

@@ -56,8 +56,8 @@ LessonPlanEntry* currentEntry();
 // points past it). No plan, or `idx` outside it: false. The argument is not used.
 bool checkLessonPlan(const std::string& scene);
 // Past the last entry: `finish`, then the main menu (500 ms cross-fade). Otherwise gravity (0, 4)
-// and the current entry's game (200 ms cross-fade); the game left behind is removed 1000 ms later
-// unless it is the menu or the one showing. An entry of the game already showing starts its first
+// and the current entry's game (200 ms cross-fade), made afresh when a hidden one is still there;
+// the game left behind is removed 1000 ms later unless it is the menu or the one showing. An entry of the game already showing starts its first
 // round through that game's round hook 200 ms later (a classroom plan stays and lets the running
 // round go on). An entry whose game has no scene is skipped.
 void nextLesson();
