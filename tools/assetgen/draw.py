@@ -8,6 +8,7 @@ import math
 import random
 import re
 
+from art import body as bodyart
 from art import dinos
 
 INK = "#2b2d42"          # outline colour shared by all drawn pictures
@@ -843,40 +844,6 @@ def leader(x0, y, x1):
             circle(x0, y, 6, "#ffd21f", INK, 2))
 
 
-def child_figure(w, h, back=False):
-    """A child 600 units tall, centred; parts sit at the heights the label goals use."""
-    cx = w / 2
-    sk, shirt, pants, shoe = SKIN, "#3fa3f5", "#3b4a8a", "#ec3b43"
-    b = ""
-    # legs and shoes
-    for s in (-1, 1):
-        b += rrect(cx + s * 34 - 24, 330, 48, 200, 20, pants if not back else pants, INK, 3)
-        b += rrect(cx + s * 34 - 22, 430, 44, 115, 18, sk, INK, 3)  # shins / calves
-        b += path(f"M{cx + s*34 - 26},{540} Q{cx + s*34},{525} {cx + s*34 + s*44},{548} L{cx + s*34 + s*44},{572} L{cx + s*34 - 26},{572} Z", shoe, INK, 3)
-    # arms
-    for s in (-1, 1):
-        b += rrect(cx + s * 88 - 18, 165, 36, 170, 18, shirt, INK, 3)
-        b += circle(cx + s * 88, 335, 24, sk, INK, 3)  # hands / palms
-    if back:
-        b += circle(cx - 88, 338, 12, "#f0a878")   # palm turned outwards
-        for k in range(4):
-            b += rrect(cx + 88 - 16 + k * 9, 352, 7, 28, 3, sk, INK, 1.5)  # fingers
-    # shorts, body
-    b += rrect(cx - 70, 280, 140, 90, 20, pants, INK, 3)
-    b += rrect(cx - 72, 150, 144, 150, 34, shirt, INK, 3)
-    b += rrect(cx - 74, 282, 148, 14, 6, "#2a3566", INK, 2)  # belt / waist
-    b += rrect(cx - 16, 118, 32, 40, 8, sk, INK, 3)  # neck
-    # head
-    b += circle(cx, 68, 58, sk, INK, 3)
-    if back:
-        b += path(f"M{cx-60},{70} Q{cx-62},{4} {cx},{6} Q{cx+62},{4} {cx+60},{70} Q{cx},{98} {cx-60},{70} Z", "#6b3e1f", INK, 3)
-    else:
-        b += path(f"M{cx-58},{58} Q{cx-50},{2} {cx},{6} Q{cx+52},{2} {cx+58},{58} Q{cx+20},{30} {cx-58},{58} Z", "#6b3e1f", INK, 3)
-        b += circle(cx - 20, 70, 6, INK) + circle(cx + 20, 70, 6, INK)
-        b += path(f"M{cx-18},{92} Q{cx},{106} {cx+18},{92}", "none", INK, 4)
-    return b
-
-
 BODY_FRONT = {"head": (304, -265, 45), "neck": (-302, -165, 16), "chest": (304, -125, 40),
               "arm": (-301, -89.5, 88), "stomach": (303, -48, 30), "waist": (-302, -9, 70),
               "hand": (302, 30, 88), "knee": (-302, 132, 34), "shin": (302, 183, 34), "foot": (-302, 258, 40)}
@@ -886,7 +853,7 @@ BODY_BACK = {"shoulder": (-299, -123, 80), "back": (-301, -36, 40), "elbow": (30
 
 
 def t_body(w, h, parts, back, c):
-    body = child_figure(w, h, back)
+    body = f'<g transform="scale({w / 400} {h / 600})">{bodyart.child(back)}</g>'
     for name, (gx, gy, dx) in parts.items():
         y = h / 2 + gy
         side = 1 if gx > 0 else -1
