@@ -10,6 +10,7 @@ import re
 
 from art import body as bodyart
 from art import dinos
+from art import landforms
 
 INK = "#2b2d42"          # outline colour shared by all drawn pictures
 FONT = "PoetsenOne"
@@ -1042,58 +1043,17 @@ def t_world(w, h, o, c):
 
 
 def t_landform(w, h, o, c):
-    lf = o["landform"]
-    b = f'<rect width="{w}" height="{h}" rx="18" fill="{grad(c, [(0, "#8fd3ff"), (1, "#e0f5ff")])}"/>'
-    ground = "#7ccf5a"
-    if lf == "canyon":
-        b += poly([(0, 60), (140, 80), (170, h), (0, h)], "#d2693c", INK, 3) + poly([(w, 50), (260, 80), (230, h), (w, h)], "#c45a30", INK, 3)
-        b += path(f"M170,{h} Q200,160 230,{h} Z", "#4fa3e0")
-    elif lf == "desert":
-        b += circle(w * .8, 50, 30, "#ffd21f") + path(f"M0,160 Q100,110 200,160 T400,150 L400,{h} L0,{h} Z", "#f3cf7a", INK, 3)
-        b += emoji(c, "1f335", 110, 150, 90) + emoji(c, "1f335", 300, 170, 70)
-    elif lf == "hills":
-        b += path(f"M0,{h} L0,160 Q90,60 180,150 Q260,80 330,140 Q370,120 400,150 L400,{h} Z", ground, INK, 3)
-        b += path(f"M0,{h} L0,200 Q120,140 240,200 Q320,170 400,200 L400,{h} Z", "#5fb84a", INK, 3)
-    elif lf == "island":
-        b += f'<rect y="140" width="{w}" height="{h-140}" fill="#3f8fd8"/>' + f'<ellipse cx="200" cy="160" rx="120" ry="30" fill="#f3cf7a" stroke="{INK}" stroke-width="3"/>'
-        b += emoji(c, "1f334", 200, 100, 110)
-    elif lf == "jungle":
-        b += f'<rect y="150" width="{w}" height="{h-150}" fill="#2f8a3a"/>'
-        for x, s in ((60, 120), (150, 150), (250, 130), (340, 150)):
-            b += emoji(c, "1f334", x, 120, s)
-        b += emoji(c, "1f33f", 110, 200, 80) + emoji(c, "1f33f", 300, 205, 80) + emoji(c, "1f412", 200, 150, 60)
-    elif lf == "marsh":
-        b += f'<rect y="140" width="{w}" height="{h-140}" fill="#6f9a4a"/>'
-        for x, y in ((80, 175), (230, 195), (330, 165)):
-            b += f'<ellipse cx="{x}" cy="{y}" rx="60" ry="14" fill="#4f8fb0"/>'
-        for x in (40, 130, 190, 280, 370):
-            b += emoji(c, "1f33e", x, 150, 70)
-    elif lf == "mountains":
-        b += poly([(0, h), (110, 50), (220, h)], "#8a8fa8", INK, 3) + poly([(150, h), (280, 30), (400, h)], "#6f7590", INK, 3)
-        b += poly([(110, 50), (85, 95), (135, 95)], "#ffffff") + poly([(280, 30), (250, 85), (310, 85)], "#ffffff")
-    elif lf == "ocean":
-        b += f'<rect y="90" width="{w}" height="{h-90}" fill="#2f7fd0"/>'
-        for y in (120, 160, 200):
-            b += path(f"M0,{y} q25,-15 50,0 t50,0 t50,0 t50,0 t50,0 t50,0 t50,0 t50,0", "none", "#cfeaff", 4)
-        b += emoji(c, "26f5", 300, 90, 60)
-    elif lf == "plains":
-        b += f'<rect y="140" width="{w}" height="{h-140}" fill="{ground}"/>' + emoji(c, "1f333", 330, 130, 60)
-        for x in (60, 150, 240):
-            b += emoji(c, "1f33e", x, 180, 50)
-    elif lf == "river":
-        b += f'<rect y="110" width="{w}" height="{h-110}" fill="{ground}"/>'
-        b += path(f"M180,110 Q140,160 200,190 Q260,215 210,{h} L300,{h} Q330,200 260,170 Q220,150 220,110 Z", "#3f8fd8", INK, 2)
-    elif lf == "volcano":
-        b += poly([(40, h), (170, 70), (230, 70), (360, h)], "#8a5a3c", INK, 3)
-        b += path("M170,70 Q200,100 230,70 L215,110 Q200,130 185,110 Z", "#ff5a1f")
-        b += circle(190, 40, 22, "#9a9aa0") + circle(215, 25, 18, "#b0b0b8") + circle(175, 20, 14, "#c0c0c8")
-    elif lf == "waterfall":
-        b += poly([(0, 40), (220, 40), (220, h), (0, h)], "#7a6a5a", INK, 3) + f'<rect x="220" y="190" width="180" height="{h-190}" fill="#3f8fd8"/>'
-        b += f'<rect x="180" y="40" width="70" height="160" fill="#9fdcff"/>'
-        for x in (190, 205, 220, 235):
-            b += path(f"M{x},45 L{x},195", "none", "#ffffff", 3)
-        b += f'<ellipse cx="225" cy="200" rx="60" ry="14" fill="#ffffff" opacity="0.8"/>'
-    return doc(w, h, b, c)
+    def g(stops):
+        return grad(c, stops)
+
+    def em(cp, x, y, size):
+        return emoji(c, cp, x, y, size)
+
+    body = landforms.scene(o["landform"], g, em)
+    clip = c.uid("clip")
+    c.defs.append(f'<clipPath id="{clip}"><rect width="400" height="240" rx="18"/></clipPath>')
+    frame = f'<rect x="1.5" y="1.5" width="397" height="237" rx="17" fill="none" stroke="{INK}" stroke-width="3"/>'
+    return doc(w, h, f'<g transform="scale({w / 400} {h / 240})"><g clip-path="url(#{clip})">{body}</g>{frame}</g>', c)
 
 
 MAP_SPOTS = {"airport": (253, -248), "bus": (45, 36), "courthouse": (142, -11), "gas": (-178, -222), "harbor": (-126, 117),
