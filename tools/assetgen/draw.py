@@ -11,6 +11,7 @@ import re
 from art import body as bodyart
 from art import dinos
 from art import landforms
+from art import townmap
 
 INK = "#2b2d42"          # outline colour shared by all drawn pictures
 FONT = "PoetsenOne"
@@ -1061,29 +1062,8 @@ MAP_SPOTS = {"airport": (253, -248), "bus": (45, 36), "courthouse": (142, -11), 
 
 
 def t_townmap(w, h, o, c):
-    b = f'<rect width="{w}" height="{h}" rx="24" fill="#cfe9b0"/>'
-    # river and harbour at the lower left
-    b += path(f"M0,400 Q120,380 170,430 Q230,500 200,{h} L0,{h} Z", "#5fb0e8", INK, 2)
-    b += rrect(150, 400, 60, 12, 3, "#a86b32") + emoji(c, "26f4", 110, 470, 60)
-    # airport runway in the top right corner
-    b += f'<rect x="470" y="20" width="120" height="70" rx="8" fill="#9a9aa0"/><path d="M480,55 L580,55" stroke="#fff" stroke-width="4" stroke-dasharray="12,8"/>'
-    # streets
-    for x in (90, 230, 390, 520):
-        b += f'<rect x="{x-12}" y="0" width="24" height="{h}" fill="#8a8a96"/>'
-    for y in (130, 260, 350):
-        b += f'<rect x="0" y="{y-12}" width="{w}" height="24" fill="#8a8a96"/>'
-    for x in (90, 230, 390, 520):
-        b += f'<path d="M{x},0 L{x},{h}" stroke="#fff" stroke-width="2" stroke-dasharray="10,10"/>'
-    # streetcar rails
-    b += f'<path d="M0,{300+ -122 + 0} L{w},178" stroke="#5a4a3a" stroke-width="3"/>'
-    # parks and blocks
-    rng = random.Random(5)
-    for bx, by in ((150, 190), (300, 190), (450, 190), (300, 300), (450, 300), (300, 60), (150, 60)):
-        b += rrect(bx - 40 + rng.uniform(-5, 5), by - 30, 70, 50, 6, "#f2e6cf", "#b0a080", 2)
-    b += circle(460, 430, 60, "#8fd06a") + emoji(c, "1f333", 450, 420, 50) + emoji(c, "1f333", 480, 450, 40)
-    for key, (x, y) in MAP_SPOTS.items():
-        b += circle(w / 2 + x, h / 2 + y, 26, "#ffffff", INK, 2, ' opacity="0.85"')
-    return doc(w, h, b, c)
+    body = townmap.draw(MAP_SPOTS, lambda cp, x, y, size: emoji(c, cp, x, y, size))
+    return doc(w, h, f'<g transform="scale({w / 600} {h / 600})">{body}</g>', c)
 
 
 def t_mapkey(w, h, o, c):
