@@ -251,6 +251,7 @@ void saveBook(Overlay& ov) {
 }
 
 void closeBook() {
+  dropStale();
   Module& m = module();
   if (!m.open || m.open->kind != Kind::Book) return;
   saveBook(*m.open);

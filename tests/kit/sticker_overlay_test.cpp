@@ -53,9 +53,11 @@ class Stickers : public ::testing::Test {
   void build() {
     eng::testing::HarnessOpts o;
     o.resourcesDir = PELLUX_ASSETS;
-    if (!h) h = std::make_unique<eng::testing::Harness>(o);
+    if (!h) {
+      h = std::make_unique<eng::testing::Harness>(o);
+      core::clearBackHistory();
+    }
     services = std::make_unique<core::Services>(h->documents(), h->clock());
-    core::clearBackHistory();
     engine().physics().start();
     sounds.clear();
     for (const char* s : {"pop", "cheer", "bonus1", "bonus2", "bonus3", "bonus4", "bonus5", "bonus6", "bonus7"})
@@ -388,6 +390,18 @@ TEST_F(Stickers, ARestartDuringARewardLeavesNothingBehind) {
   EXPECT_TRUE(zarn::rewardShowing());
 }
 
+TEST_F(Stickers, TheLearnersStickersUnderTheOfferCannotBeMoved) {
+  seedSticker("stickers/cat", 300, 300, false, 1);
+  zarn::pickSticker();
+  runFor(450);
+  ASSERT_EQ(zarn::stickerBook().size(), 1u);
+  auto* cat = zarn::stickerBook()[0].get();
+  dragTo(cat, {700, 200});
+  EXPECT_FLOAT_EQ(cat->x, 300);
+  EXPECT_FLOAT_EQ(cat->y, 300);
+  EXPECT_EQ(rows().size(), 1u);
+}
+
 // ---- The sticker book ----------------------------------------------------------------------------
 
 TEST_F(Stickers, EmptyBookShowsTheHintAndTheBackKeyClosesIt) {
@@ -529,6 +543,20 @@ TEST_F(Stickers, ChosenBackgroundBehindTheBook) {
     EXPECT_FLOAT_EQ(bg->width(), bg_sizes.splash_w / 1.5f);
     core::back();
   }
+}
+
+TEST_F(Stickers, ABookLeftOpenAtARestartClosesCleanlyWithTheBackKey) {
+  seedSticker("stickers/cat", 100, 100, false, 1);
+  zarn::showStickers();
+  ASSERT_EQ(core::backHistory().size(), 1u);
+  restart();
+  core::back();
+  EXPECT_TRUE(core::backHistory().empty());
+  EXPECT_FALSE(zarn::stickerBookOpen());
+  zarn::showStickers();
+  EXPECT_EQ(zarn::stickerBook().size(), 1u);
+  core::back();
+  EXPECT_TRUE(core::backHistory().empty());
 }
 
 TEST_F(Stickers, TheBookIsTheCurrentLearners) {
