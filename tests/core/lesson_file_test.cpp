@@ -8,20 +8,15 @@
 #include "core/atomic_file.h"
 #include "core/lesson.h"
 #include "core/log.h"
+#include "tests/fixtures/lesson/lesson_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using core::lesson::PlanLine;
 
-std::string fixture(const std::string& name) { return std::string(PELLUX_FIXTURES) + "/lesson/" + name; }
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using lessontest::fixture;
+using lessontest::slurp;
 
 class PlanFileTest : public ::testing::Test {
  protected:

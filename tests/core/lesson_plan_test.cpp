@@ -11,7 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/scenes.h"
 #include "engine/testing/harness.h"
-#include "tests/fixtures/lesson/stub_game.h"
+#include "tests/fixtures/lesson/lesson_fixture.h"
 
 namespace {
 
