@@ -11,6 +11,7 @@ import re
 from art import body as bodyart
 from art import dinos
 from art import landforms
+from art import photo
 from art import townmap
 
 INK = "#2b2d42"          # outline colour shared by all drawn pictures
@@ -1130,34 +1131,16 @@ PHOTO_SPOTS = {"co2": (206, -60), "water": (-243, 278), "sunlight": (235, -226),
 
 
 def t_photodiagram(w, h, o, c):
-    cx, cy = w / 2, h / 2
     miss = o.get("missing", "")
-    b = f'<rect width="{w}" height="{h}" rx="40" fill="{grad(c, [(0, "#bfe9ff"), (0.7, "#e9f8ff"), (0.7, "#8a5a3c"), (1, "#6b4a2b")])}"/>'
-    # plant
-    b += path(f"M{cx},{h*.7} C{cx-10},{h*.55} {cx+10},{h*.45} {cx},{h*.3}", "none", "#3f9a3a", 14)
-    for s, y in ((-1, .5), (1, .42), (-1, .36)):
-        b += f'<ellipse cx="{cx + s*60}" cy="{h*y}" rx="70" ry="30" fill="#5fc84a" stroke="{INK}" stroke-width="4" transform="rotate({-s*25} {cx + s*60} {h*y})"/>'
-    for dx in (-60, -20, 30, 70):
-        b += path(f"M{cx},{h*.7} q{dx*.4},40 {dx},90", "none", "#f3dcb0", 8)
-    feats = {
-        "sunlight": emoji(c, "2600", cx + 235, cy - 226 - 80, 130) + path(f"M{cx+180},{cy-250} L{cx+80},{cy-130}", "none", "#ffd21f", 10),
-        "co2": circle(cx + 206, cy - 60 - 75, 22, "#333") + circle(cx + 176, cy - 135, 16, "#ec3b43") +
-               circle(cx + 236, cy - 135, 16, "#ec3b43") + path(f"M{cx+150},{cy-110} L{cx+80},{cy-90}", "none", "#666", 8),
-        "oxygen": "".join(circle(cx - 237 + dx, cy - 250 + 70 + dy, r, "#bfe6ff", "#2f8df5", 3) for dx, dy, r in ((0, 0, 22), (40, 30, 14), (-30, 40, 12))),
-        "glucose": poly([(cx - 265 - 30, cy + 115 - 90), (cx - 265 + 30, cy + 115 - 90), (cx - 265 + 30, cy + 115 - 40), (cx - 265 - 30, cy + 115 - 40)], "#ffffff", INK, 3),
-        "water": emoji(c, "1f4a7", cx - 243, cy + 278 - 75, 80),
-    }
-    for k, v in feats.items():
-        x, y = PHOTO_SPOTS[k]
-        if k == miss:
-            # The "?" stands where the missing part was drawn.
-            dy = {"oxygen": 70, "sunlight": -80, "glucose": -65}.get(k, -75)
-            b += text(cx + x, cy + y + dy, "?", 90, "#ffd21f")
-        else:
-            b += v
-        if not o.get("complete"):
-            b += rrect(cx + x - 100, cy + y - 30, 200, 60, 14, "#ffffff", "#2f8df5", 4, ' fill-opacity="0.6" stroke-dasharray="14,8"')
-    return doc(w, h, b, c)
+    key = {"co2": "co2"}.get(miss, miss)
+    b = photo.diagram(key, PHOTO_SPOTS, lambda stops: grad(c, stops))
+    if key:
+        # The "?" stands where the missing part was drawn.
+        x, y = photo.PART_AT[key]
+        b += text(x, y + 12, "?", 74, "#ffd21f")
+    elif not o.get("complete"):
+        b += photo.label_spots(PHOTO_SPOTS)
+    return doc(w, h, f'<g transform="scale({w / 700} {h / 700})">{b}</g>', c)
 
 
 def t_photoslide(w, h, o, c):
