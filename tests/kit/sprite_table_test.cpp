@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -162,15 +164,65 @@ INSTANTIATE_TEST_SUITE_P(Names, SpriteRefusals,
                                            BadName{"../../secret"}, BadName{"/etc/passwd"}, BadName{"dog/../cat"},
                                            BadName{""}));
 
-TEST(SpriteWithoutSheetFiles, ARowWhoseFilesAreMissingGivesNoSprite) {
-  eng::testing::HarnessOpts o;
-  o.resourcesDir = PELLUX_FIXTURES "/no-such-assets";
-  eng::testing::Harness h(o);
+// A resources folder of its own holding one hand-made sheet.
+class MadeSheet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("pellux_sprites_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir / "sprites" / "dog");
+    prev = core::setLogSink([this](const std::string& l) { logs.push_back(l); });
+  }
+  void TearDown() override {
+    core::setLogSink(prev);
+    fs::remove_all(dir);
+  }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel, std::ios::binary) << text; }
+  eng::testing::HarnessOpts opts() {
+    eng::testing::HarnessOpts o;
+    o.resourcesDir = dir.string();
+    return o;
+  }
+  static constexpr const char* kTwoFrames =
+      R"({"frames":[{"x":0,"y":0,"width":10,"height":10},{"x":10,"y":0,"width":10,"height":10}]})";
+  fs::path dir;
+  core::LogSink prev;
   std::vector<std::string> logs;
-  auto prev = core::setLogSink([&](const std::string& l) { logs.push_back(l); });
-  EXPECT_FALSE(zarn::makeSprite("dog"));
+};
+
+TEST_F(MadeSheet, FewerFramesThanTheRowStillMakesASpriteAndSaysSo) {
+  write("sprites/dog/sprites.json", kTwoFrames);
+  write("sprites/dog/sprites.png", "not really a picture");
+  eng::testing::Harness h(opts());
+  auto s = zarn::makeSprite("dog");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->sheet().frameCount(), 2);
   EXPECT_EQ(logs.size(), 1u);
-  core::setLogSink(prev);
+  s->play();
+  for (int i = 0; i < 40; ++i) {
+    h.frames(1);
+    EXPECT_GE(s->frame(), 1);
+    EXPECT_LE(s->frame(), 2) << "never past the sheet's frames";
+  }
+}
+
+TEST_F(MadeSheet, MissingPictureOrDefinitionsGiveNoSprite) {
+  struct Case {
+    const char* json;  // null: no file
+    const char* png;
+  };
+  for (const Case& c : {Case{nullptr, nullptr}, Case{kTwoFrames, nullptr}, Case{nullptr, "x"},
+                        Case{"{\"frames\":[]}", "x"}, Case{"not json", "x"}}) {
+    fs::remove(dir / "sprites/dog/sprites.json");
+    fs::remove(dir / "sprites/dog/sprites.png");
+    if (c.json) write("sprites/dog/sprites.json", c.json);
+    if (c.png) write("sprites/dog/sprites.png", c.png);
+    eng::testing::Harness h(opts());
+    logs.clear();
+    EXPECT_FALSE(zarn::makeSprite("dog")) << (c.json ? c.json : "no json") << ", " << (c.png ? "png" : "no png");
+    EXPECT_EQ(logs.size(), 1u);
+    EXPECT_EQ(h.engine().stage().numChildren(), 1) << "only the scene layer";
+  }
 }
 
 }  // namespace
