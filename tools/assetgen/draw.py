@@ -932,7 +932,7 @@ def t_dinoslide(w, h, o, c):
         inner = re.sub(r"^<svg[^>]*>", "", inner)[:-6]
         return f'<g transform="translate({x - s/2},{y - s/2}) scale({s/600})">{inner}</g>'
     if i == 1:
-        b += dino_at("brachiosaurus", w * .3, h * .6, 520) + dino_at("trex", w * .72, h * .66, 380) + emoji(c, "1f30b", w * .85, h * .3, 220)
+        b += dino_at("brachiosaurus", w * .26, h * .6, 540) + dino_at("trex", w * .58, h * .68, 400) + emoji(c, "1f30b", w * .85, h * .3, 220)
     elif i == 2:
         b += dino_at("brachiosaurus", w * .25, h * .58, 560) + emoji(c, "1f3e0", w * .47, h * .78, 130)
         b += dino_at("velociraptor", w * .7, h * .8, 180) + emoji(c, "1f414", w * .82, h * .84, 80)
