@@ -13,6 +13,7 @@ from art import dinos
 from art import landforms
 from art import photo
 from art import townmap
+from art.shapes import shade
 
 INK = "#2b2d42"          # outline colour shared by all drawn pictures
 FONT = "PoetsenOne"
@@ -78,16 +79,6 @@ def text(x, y, s, size, fill="#ffffff", stroke=INK, sw=None, anchor="middle", fo
 def fit_text(s, w, h, ratio=0.62):
     """A font size at which s fits in w x h (Poetsen One is wide: ~0.62 em per character)."""
     return max(6.0, min(h * 0.72, w / max(1, len(s)) / ratio))
-
-
-def shade(hexcol, f):
-    """Lighter (f > 0) or darker (f < 0) copy of a colour."""
-    r, g, b = (int(hexcol[i:i + 2], 16) for i in (1, 3, 5))
-    if f >= 0:
-        r, g, b = (int(c + (255 - c) * f) for c in (r, g, b))
-    else:
-        r, g, b = (int(c * (1 + f)) for c in (r, g, b))
-    return f"#{r:02x}{g:02x}{b:02x}"
 
 
 def grad(ctx, stops, vertical=True, radial=False, **kw):
