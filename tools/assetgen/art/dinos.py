@@ -613,7 +613,7 @@ def fossil_svg(key):
 
 
 def stone_svg(seed, uid):
-    """A slab of sandstone in the 600 box: strata, speckles, a little ammonite and a footprint."""
+    """A slab of sandstone in the 600 box: strata, flecks, a little ammonite and a footprint."""
     rng = random.Random(seed)
     gid = uid()
     cid = uid()
