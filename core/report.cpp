@@ -51,11 +51,6 @@ int64_t countAt(sqlite3_stmt* s, int c) {
   return v < 0 ? 0 : v;
 }
 
-std::string textAt(sqlite3_stmt* s, int c) {
-  auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-  return p ? std::string(p, size_t(sqlite3_column_bytes(s, c))) : std::string();
-}
-
 }  // namespace
 
 // ---- Game lists --------------------------------------------------------------------------------
@@ -226,39 +221,85 @@ bool isRecent(const std::string& date, const std::string& today) {
 }
 
 // ---- Queries -----------------------------------------------------------------------------------
+// Each game's rows come from its own range of the covering index stats_by_uid_lesson_date, so no
+// row carries its game id; the rows of every other game id (and of odd stored values) come from the
+// ranges between the 18 ids.
+
+namespace {
+
+constexpr const char* kLessonCounts = "SELECT \"right\", wrong FROM stats WHERE uid = ?1 AND lesson = ?2";
+// Newest date first: the exact mirror of the index order (date, id), so a date's rows come newest id
+// first and each such run is turned back into the database's order.
+constexpr const char* kLessonRowsNewestFirst =
+    "SELECT date, \"right\", wrong, min_played FROM stats WHERE uid = ?1 AND lesson = ?2 "
+    "ORDER BY date DESC, id DESC";
+
+// NULL, below the first id, between neighbouring ids, above the last (blobs sort above all text).
+const char* otherRowsSql() {
+  static const std::string sql = [] {
+    std::vector<std::string> ids = lessonIds();
+    std::sort(ids.begin(), ids.end());
+    const std::string head = "SELECT lesson, date, \"right\", wrong, min_played FROM stats WHERE uid = ?1 AND ";
+    std::string s = head + "lesson IS NULL";
+    s += " UNION ALL " + head + "lesson < '" + ids.front() + "'";
+    for (size_t i = 0; i + 1 < ids.size(); ++i) {
+      s += " UNION ALL " + head + "lesson > '" + ids[i] + "' AND lesson < '" + ids[i + 1] + "'";
+    }
+    s += " UNION ALL " + head + "lesson > '" + ids.back() + "'";
+    return s;
+  }();
+  return sql.c_str();
+}
+
+std::string_view viewAt(sqlite3_stmt* s, int c) {
+  auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+  return p ? std::string_view(p, size_t(sqlite3_column_bytes(s, c))) : std::string_view();
+}
+
+// Binds the learner and runs `row` for each result; false when the statement failed part-way.
+template <class Row>
+bool eachRow(sqlite3_stmt* s, int uid, const std::string* lesson, Row&& row) {
+  if (!s) return false;
+  sqlite3_bind_int64(s, 1, uid);
+  if (lesson) sqlite3_bind_text(s, 2, lesson->data(), int(lesson->size()), SQLITE_STATIC);
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) row(s);
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  return rc == SQLITE_DONE;
+}
+
+}  // namespace
 
 StarRecord StatsDb::getStarsSpecificLesson(int uid, const std::string& lesson) {
   StarRecord r;
   r.name = isLessonId(lesson) ? lessonTitles().at(lesson) : lesson;
-  sqlite3_stmt* s = prepare("SELECT \"right\", wrong FROM stats WHERE uid = ?1 AND lesson = ?2");
-  if (!s) return r;
-  sqlite3_bind_int64(s, 1, uid);
-  sqlite3_bind_text(s, 2, lesson.data(), int(lesson.size()), SQLITE_TRANSIENT);
-  while (sqlite3_step(s) == SQLITE_ROW) {
+  eachRow(prepare(kLessonCounts), uid, &lesson, [&](sqlite3_stmt* s) {
     r.right = sat(r.right, countAt(s, 0));
     r.wrong = sat(r.wrong, countAt(s, 1));
-  }
-  sqlite3_reset(s);
-  sqlite3_clear_bindings(s);
+  });
   r.stars = starsFor(r.right, r.wrong);
   return r;
 }
 
 std::map<std::string, StarRecord> StatsDb::getStars(int uid) {
   std::map<std::string, StarRecord> out;
-  for (const auto& id : lessonIds()) out[id].name = lessonTitles().at(id);
-  sqlite3_stmt* s = prepare("SELECT lesson, \"right\", wrong FROM stats WHERE uid = ?1");
-  if (s) {
-    sqlite3_bind_int64(s, 1, uid);
-    while (sqlite3_step(s) == SQLITE_ROW) {
-      auto it = out.find(textAt(s, 0));
-      if (it == out.end()) continue;
-      it->second.right = sat(it->second.right, countAt(s, 1));
-      it->second.wrong = sat(it->second.wrong, countAt(s, 2));
-    }
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
+  sqlite3_stmt* s = prepare(kLessonCounts);
+  for (const auto& id : lessonIds()) {
+    StarRecord& r = out[id];
+    r.name = lessonTitles().at(id);
+    eachRow(s, uid, &id, [&](sqlite3_stmt* q) {
+      r.right = sat(r.right, countAt(q, 0));
+      r.wrong = sat(r.wrong, countAt(q, 1));
+    });
   }
+  // A game id stored in another form (a blob of the same bytes) still counts for its game.
+  eachRow(prepare(otherRowsSql()), uid, nullptr, [&](sqlite3_stmt* q) {
+    auto it = out.find(std::string(viewAt(q, 0)));
+    if (it == out.end()) return;
+    it->second.right = sat(it->second.right, countAt(q, 2));
+    it->second.wrong = sat(it->second.wrong, countAt(q, 3));
+  });
   for (auto& [id, r] : out) r.stars = starsFor(r.right, r.wrong);
   return out;
 }
@@ -266,73 +307,74 @@ std::map<std::string, StarRecord> StatsDb::getStars(int uid) {
 LearnerReport StatsDb::buildReport(int uid) {
   LearnerReport rep;
   rep.uid = uid;
-  for (const auto& id : lessonIds()) {
-    LessonReport& l = rep.lessons[id];
-    l.name = id;
-    l.pretty = lessonTitles().at(id);
-  }
   const std::string today = todayText(clock_);
   // Dates are compared as text against the oldest recent date; only those at or after it are parsed.
   const auto todayNumber = dayNumber(today);
   const std::string oldestRecent = todayNumber ? dateOfDay(*todayNumber - 2) : std::string("~");
-  auto recent = [&](const std::string& date) { return date >= oldestRecent && isRecent(date, today); };
-  // Rows come in index order: by game, then date ascending, then id. The history wants the newest
-  // date first and, within a date, the database's order: each game's runs of one date are reversed.
-  sqlite3_stmt* s = prepare("SELECT lesson, date, \"right\", wrong, min_played FROM stats WHERE uid = ?1");
-  if (s) {
-    sqlite3_bind_int64(s, 1, uid);
-    int rc;
-    std::string lesson, lastDate;
-    LessonReport* current = nullptr;
-    bool lastRecent = false, haveDate = false, haveLesson = false;
-    std::map<LessonReport*, std::vector<HistoryEntry>> rowsOf;
-    std::vector<HistoryEntry>* rows = nullptr;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-      auto* lp = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-      size_t ll = size_t(sqlite3_column_bytes(s, 0));
-      std::string_view lv(lp ? lp : "", ll);
-      if (!haveLesson || lv != lesson) {
-        haveLesson = true;
-        lesson.assign(lv);
-        auto it = rep.lessons.find(lesson);
-        current = it == rep.lessons.end() ? nullptr : &it->second;
-        rows = current ? &rowsOf[current] : nullptr;
-      }
-      std::string date = textAt(s, 1);
-      int64_t right = countAt(s, 2), wrong = countAt(s, 3), minutes = countAt(s, 4);
-      rep.totalTime = sat(rep.totalTime, minutes);
-      rep.totalAnswered = sat(rep.totalAnswered, sat(right, wrong));
-      if (!rep.lastPlayed || date > *rep.lastPlayed) rep.lastPlayed = date;
-      if (!current) continue;
-      current->right = sat(current->right, right);
-      current->wrong = sat(current->wrong, wrong);
-      current->min_played = sat(current->min_played, minutes);
-      if (!haveDate || date != lastDate) {
-        lastDate = date;
-        haveDate = true;
-        lastRecent = recent(date);
-      }
-      if (lastRecent) {
-        current->rightRecent = sat(current->rightRecent, right);
-        current->wrongRecent = sat(current->wrongRecent, wrong);
-      }
-      rows->push_back({std::move(date), minutes, right, wrong});
+  auto recent = [&](std::string_view date) {
+    return date >= std::string_view(oldestRecent) && isRecent(std::string(date), today);
+  };
+  auto totals = [&](std::string_view date, int64_t right, int64_t wrong, int64_t minutes) {
+    rep.totalTime = sat(rep.totalTime, minutes);
+    rep.totalAnswered = sat(rep.totalAnswered, sat(right, wrong));
+    if (!rep.lastPlayed || date > std::string_view(*rep.lastPlayed)) rep.lastPlayed = std::string(date);
+  };
+  auto add = [](LessonReport& l, int64_t right, int64_t wrong, int64_t minutes, bool isRecent) {
+    l.right = sat(l.right, right);
+    l.wrong = sat(l.wrong, wrong);
+    l.min_played = sat(l.min_played, minutes);
+    if (isRecent) {
+      l.rightRecent = sat(l.rightRecent, right);
+      l.wrongRecent = sat(l.wrongRecent, wrong);
     }
-    if (rc != SQLITE_DONE) logWarning(std::string("data.db: reading the report failed: ") + sqlite3_errmsg(db_));
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    for (auto& [l, v] : rowsOf) {
-      l->history.reserve(v.size());
-      size_t end = v.size();
-      while (end > 0) {
-        size_t begin = end - 1;
-        while (begin > 0 && v[begin - 1].date == v[end - 1].date) --begin;
-        for (size_t k = begin; k < end; ++k) l->history.push_back(std::move(v[k]));
-        end = begin;
+  };
+  bool failed = false;
+  sqlite3_stmt* rows = prepare(kLessonRowsNewestFirst);
+  size_t guess = 0;  // games tend to have like counts: the last one's count sizes the next history
+  for (const auto& id : lessonIds()) {
+    LessonReport& l = rep.lessons[id];
+    l.name = id;
+    l.pretty = lessonTitles().at(id);
+    std::vector<HistoryEntry>& h = l.history;
+    h.reserve(guess + guess / 8);
+    size_t runStart = 0;
+    bool runRecent = false;
+    failed |= !eachRow(rows, uid, &id, [&](sqlite3_stmt* s) {
+      std::string_view date = viewAt(s, 0);
+      int64_t right = countAt(s, 1), wrong = countAt(s, 2), minutes = countAt(s, 3);
+      totals(date, right, wrong, minutes);
+      if (h.empty() || date != std::string_view(h.back().date)) {
+        std::reverse(h.begin() + std::ptrdiff_t(runStart), h.end());
+        runStart = h.size();
+        runRecent = recent(date);
       }
-      if (!l->history.empty()) l->lastPlayed = l->history.front().date;
-    }
+      add(l, right, wrong, minutes, runRecent);
+      h.push_back(HistoryEntry{std::string(date), minutes, right, wrong});
+    });
+    std::reverse(h.begin() + std::ptrdiff_t(runStart), h.end());
+    if (!h.empty()) l.lastPlayed = h.front().date;
+    guess = h.size();
   }
+  std::vector<LessonReport*> merged;
+  failed |= !eachRow(prepare(otherRowsSql()), uid, nullptr, [&](sqlite3_stmt* s) {
+    std::string_view date = viewAt(s, 1);
+    int64_t right = countAt(s, 2), wrong = countAt(s, 3), minutes = countAt(s, 4);
+    totals(date, right, wrong, minutes);
+    auto it = rep.lessons.find(std::string(viewAt(s, 0)));
+    if (it == rep.lessons.end()) return;
+    // A game id stored in another form (a blob of the same bytes) still counts for its game.
+    add(it->second, right, wrong, minutes, recent(date));
+    it->second.history.push_back(HistoryEntry{std::string(date), minutes, right, wrong});
+    merged.push_back(&it->second);
+  });
+  std::sort(merged.begin(), merged.end());
+  merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+  for (LessonReport* l : merged) {
+    std::stable_sort(l->history.begin(), l->history.end(),
+                     [](const HistoryEntry& a, const HistoryEntry& b) { return a.date > b.date; });
+    l->lastPlayed = l->history.front().date;
+  }
+  if (failed) logWarning(std::string("data.db: reading the report failed: ") + sqlite3_errmsg(db_));
   int mastered = 0;
   for (auto& [id, l] : rep.lessons) {
     l.grade = gradeFor(l.right, l.wrong);

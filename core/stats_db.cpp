@@ -213,8 +213,11 @@ bool StatsDb::openFile() {
     }
     bool readOnly = ok && sqlite3_db_readonly(db_, "main") == 1;
     if (ok && !readOnly) {
+      // The figures read the whole covering index of every learner (about 4 MB after three years
+      // of six learners' daily play); the default 2 MB page cache would re-read it from the file
+      // at every report.
       ok = exec("PRAGMA journal_mode=WAL", "WAL mode") && exec("PRAGMA synchronous=NORMAL", "sync mode") &&
-           createSchema();
+           exec("PRAGMA cache_size=-8192", "cache size") && createSchema();
       if (ok) return true;
     }
     close();
