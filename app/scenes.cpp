@@ -5,10 +5,12 @@
 #include "app/globals.h"
 #include "core/core.h"
 #include "core/file_handler.h"
+#include "core/lesson.h"
 #include "core/profile.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/scene/scenes.h"
+#include "screens/lessons/lesson_builder.h"
 #include "screens/select_level.h"
 #include "screens/splash.h"
 
@@ -25,6 +27,7 @@ void fillCoreSlots() {
   };
   auto& s = core::slots();
   s.resizeXP = screens::resizeXP;
+  core::lesson::showSlot() = screens::showLessonBuilder;
   s.updateSelectLevelAvatarAndName = [] {
     if (updateSelectLevelAvatarAndName) updateSelectLevelAvatarAndName();
   };
