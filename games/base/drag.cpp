@@ -1,0 +1,87 @@
+#include "games/base/drag.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/anim/tweens.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "games/base/game_scene.h"
+
+namespace pellux::games {
+namespace {
+
+float dist(eng::Vec2 a, eng::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+struct DragState {
+  bool dragging = false;
+  int touch = 0;
+  eng::Vec2 home, grab;  // grab: the finger's offset from the object's centre
+};
+
+}  // namespace
+
+DropVerdict judgeDrop(eng::Vec2 home, eng::Vec2 release, float homeRadius, const std::vector<DropTarget>& targets) {
+  if (dist(home, release) < homeRadius) return {DropResult::Unjudged, -1};
+  for (const auto& t : targets)
+    if (t.accepts && dist(t.centre, release) < t.radius) return {DropResult::Correct, t.id};
+  return {DropResult::Wrong, -1};
+}
+
+void makeDraggable(GameScene& scene, const eng::Ref<eng::DisplayObject>& obj, DragSpec spec) {
+  auto state = std::make_shared<DragState>();
+  eng::Weak<eng::DisplayObject> weak = obj;
+  const eng::Scope* scope = &scene.scope();
+  auto goHome = [state, scope, ms = spec.returnMs](const eng::Ref<eng::DisplayObject>& o) {
+    eng::Tween t;
+    t.x = state->home.x;
+    t.y = state->home.y;
+    t.time = ms;
+    t.ease = eng::Ease::OutBack;
+    t.scope = scope;
+    eng::Engine::current().tweens().to(o, t);
+  };
+  obj->onTouch(
+      [&scene, state, weak, spec = std::move(spec), goHome](const eng::TouchEvent& e) {
+        auto o = weak.lock();
+        if (!o) return true;
+        auto& input = eng::Engine::current().input();
+        const bool enabled = scene.playing() && (!spec.enabled || spec.enabled(*o));
+        switch (e.phase) {
+          case eng::Phase::Began:
+            if (!enabled || state->dragging) return true;
+            state->dragging = true;
+            state->touch = e.id;
+            state->home = {o->x, o->y};
+            state->grab = {e.x - o->x, e.y - o->y};
+            input.setFocus(o.get(), e.id);
+            o->toFront();
+            return true;
+          case eng::Phase::Moved:
+            if (!state->dragging || e.id != state->touch) return true;
+            o->x = e.x - state->grab.x;
+            o->y = e.y - state->grab.y;
+            return true;
+          case eng::Phase::Ended:
+          case eng::Phase::Cancelled: {
+            if (!state->dragging || e.id != state->touch) return true;
+            state->dragging = false;
+            input.setFocus(nullptr, e.id);
+            if (!enabled) {
+              goHome(o);
+              return true;
+            }
+            const eng::Vec2 at{o->x, o->y};
+            const DropVerdict v =
+                judgeDrop(state->home, at, spec.homeRadius, spec.targets ? spec.targets(*o) : std::vector<DropTarget>{});
+            if (v.result != DropResult::Correct) goHome(o);
+            if (spec.onDrop) spec.onDrop(*o, v);
+            return true;
+          }
+        }
+        return true;
+      },
+      scope);
+}
+
+}  // namespace pellux::games

@@ -1,0 +1,65 @@
+#include "games/base/play_kit.h"
+
+#include "app/globals.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/display/shapes.h"
+#include "engine/physics/physics.h"
+#include "kit/particles.h"
+
+namespace pellux::games {
+
+StreakText::StreakText(eng::Group* group, float x, float y, float size, float border, std::string prefix)
+    : prefix_(std::move(prefix)) {
+  obj_ = zarn::makeCustomText(text(), kGameFont, size, border);
+  obj_->x = x;
+  obj_->y = y;
+  obj_->name = "streakText";
+  if (group) group->insert(obj_);
+}
+
+void StreakText::set(int n) {
+  n_ = n;
+  zarn::setCustomText(obj_, text());
+}
+void StreakText::inc() { set(n_ + 1); }
+void StreakText::reset() { set(0); }
+
+eng::Ref<zarn::StyledText> slideText(eng::Group* group, const eng::Scope* scope, const std::string& text, float size,
+                                     float border, float x, float fromY, float toY, eng::Ms ms) {
+  auto t = zarn::makeCustomText(text, kGameFont, size, border);
+  t->x = x;
+  t->y = fromY;
+  if (group) group->insert(t);
+  eng::Tween tw;
+  tw.y = toY;
+  tw.time = ms;
+  tw.ease = eng::Ease::OutBack;
+  tw.scope = scope;
+  eng::Engine::current().tweens().to(t, tw);
+  return t;
+}
+
+void popAt(eng::Group* group, const eng::Scope* scope, const std::string& color, float x, float y, int dots,
+           bool splatter) {
+  zarn::createParticles(group, "dots", color, dots, x, y, scope);
+  if (!splatter) return;
+  zarn::createSplatter(group, color, x, y, scope);
+  auto& e = eng::Engine::current();
+  const auto it = sounds.find(e.random().range(1, 2) == 1 ? "squish_quiet1" : "squish_quiet2");
+  if (it != sounds.end() && it->second) e.audio().play(it->second);
+}
+
+eng::Ref<eng::Rect> staticBox(eng::Group* group, float x, float y, float w, float h, float friction, float bounce) {
+  auto r = eng::newRect(group, x, y, w, h);
+  r->isVisible = false;
+  eng::BodyDef d;
+  d.type = eng::BodyType::Static;
+  d.friction = friction;
+  d.bounce = bounce;
+  d.shape = eng::FromBounds{};
+  eng::Engine::current().physics().addBody(r, d);
+  return r;
+}
+
+}  // namespace pellux::games

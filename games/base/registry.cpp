@@ -1,0 +1,38 @@
+#include "games/base/registry.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "engine/scene/scenes.h"
+#include "games/math/counting.h"
+
+namespace pellux::games {
+namespace {
+
+using Maker = std::function<std::unique_ptr<eng::Scene>()>;
+
+// One line per game.
+const std::vector<std::pair<std::string, Maker>>& table() {
+  static const std::vector<std::pair<std::string, Maker>> t = {
+      {"counting", [] { return std::make_unique<CountingScene>(); }},
+  };
+  return t;
+}
+
+}  // namespace
+
+void registerAll(eng::Scenes& scenes) {
+  for (const auto& [id, make] : table()) scenes.add(id, make);
+}
+
+const std::vector<std::string>& registeredIds() {
+  static const std::vector<std::string> ids = [] {
+    std::vector<std::string> v;
+    for (const auto& e : table()) v.push_back(e.first);
+    return v;
+  }();
+  return ids;
+}
+
+}  // namespace pellux::games
