@@ -269,6 +269,11 @@ bool eachRow(sqlite3_stmt* s, int uid, const std::string* lesson, Row&& row) {
   return rc == SQLITE_DONE;
 }
 
+// By date text, newest first; rows of one date keep their order.
+void newestFirst(std::vector<HistoryEntry>& h) {
+  std::stable_sort(h.begin(), h.end(), [](const HistoryEntry& a, const HistoryEntry& b) { return a.date > b.date; });
+}
+
 }  // namespace
 
 StarRecord StatsDb::getStarsSpecificLesson(int uid, const std::string& lesson) {
@@ -338,20 +343,24 @@ LearnerReport StatsDb::buildReport(int uid) {
     std::vector<HistoryEntry>& h = l.history;
     h.reserve(guess + guess / 8);
     size_t runStart = 0;
-    bool runRecent = false;
+    bool runRecent = false, unordered = false;
     failed |= !eachRow(rows, uid, &id, [&](sqlite3_stmt* s) {
       std::string_view date = viewAt(s, 0);
       int64_t right = countAt(s, 1), wrong = countAt(s, 2), minutes = countAt(s, 3);
       totals(date, right, wrong, minutes);
-      if (h.empty() || date != std::string_view(h.back().date)) {
+      int order = h.empty() ? -1 : date.compare(h.back().date);
+      if (order != 0) {
         std::reverse(h.begin() + std::ptrdiff_t(runStart), h.end());
         runStart = h.size();
         runRecent = recent(date);
+        // Only dates stored as blobs sort apart from the texts they hold.
+        unordered |= order > 0;
       }
       add(l, right, wrong, minutes, runRecent);
       h.push_back(HistoryEntry{std::string(date), minutes, right, wrong});
     });
     std::reverse(h.begin() + std::ptrdiff_t(runStart), h.end());
+    if (unordered) newestFirst(h);
     if (!h.empty()) l.lastPlayed = h.front().date;
     guess = h.size();
   }
@@ -370,8 +379,7 @@ LearnerReport StatsDb::buildReport(int uid) {
   std::sort(merged.begin(), merged.end());
   merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
   for (LessonReport* l : merged) {
-    std::stable_sort(l->history.begin(), l->history.end(),
-                     [](const HistoryEntry& a, const HistoryEntry& b) { return a.date > b.date; });
+    newestFirst(l->history);
     l->lastPlayed = l->history.front().date;
   }
   if (failed) logWarning(std::string("data.db: reading the report failed: ") + sqlite3_errmsg(db_));
