@@ -1,12 +1,8 @@
 #include "app/scenes.h"
 
-#include <climits>
-
 #include "app/globals.h"
 #include "core/core.h"
-#include "core/file_handler.h"
 #include "core/lesson.h"
-#include "core/profile.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/scene/scenes.h"
@@ -22,9 +18,6 @@ void registerScenes(eng::Scenes& scenes) {
 }
 
 void fillCoreSlots() {
-  screens::currentXpPoints = [] {
-    return double(core::fileHandler::getInt(core::profile::key("exp_", core::profile::currentId), 10, 0, INT_MAX));
-  };
   auto& s = core::slots();
   s.resizeXP = screens::resizeXP;
   core::lesson::showSlot() = screens::showLessonBuilder;

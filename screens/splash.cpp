@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scenes.h"
+#include "kit/xp.h"
 #include "screens/screen_metrics.h"
 
 namespace screens {
@@ -99,18 +100,9 @@ class Splash : public eng::Scene {
 
 }  // namespace
 
-XpFill xpFillFor(double points) {
-  double r = points / 13;
-  if (r >= 1) return {1, 1};
-  if (r >= 0.75) return {0.75f, 0.75};
-  if (r >= 0.5) return {0.5f, 0.5};
-  if (r >= 0.25) return {0.25f, 0.25};
-  return {0.001f, 0};
-}
-
 void resizeXP() {
   if (!xpbar.bar) return;
-  XpFill f = xpFillFor(currentXpPoints());
+  zarn::XpFill f = zarn::xpFillFor(zarn::currentExp());
   xpbar.bar->xScale = f.scale;
   xpbar.amt = f.amt;
   xpbar.bar->toFront();

@@ -14,20 +14,6 @@ namespace {
 
 using eng::testing::Harness;
 
-TEST(Splash, ExperienceFillByQuarters) {
-  const struct {
-    double points;
-    float scale;
-    double amt;
-  } rows[] = {{0, 0.001f, 0}, {3, 0.001f, 0}, {4, 0.25f, 0.25}, {6.5, 0.5f, 0.5}, {9.74, 0.5f, 0.5},
-              {10, 0.75f, 0.75}, {12.99, 0.75f, 0.75}, {13, 1, 1}, {40, 1, 1}};
-  for (const auto& r : rows) {
-    screens::XpFill f = screens::xpFillFor(r.points);
-    EXPECT_FLOAT_EQ(f.scale, r.scale) << r.points;
-    EXPECT_DOUBLE_EQ(f.amt, r.amt) << r.points;
-  }
-}
-
 TEST(Splash, ResizeXPFollowsTheCurrentLearnerAtOnce) {
   Harness h;
   auto session = app::start(h.engine(), {});
