@@ -1,0 +1,411 @@
+#include "screens/learners/learner_screens.h"
+
+#include "app/globals.h"
+#include "core/file_handler.h"
+#include "core/stats.h"
+#include "engine/anim/timers.h"
+#include "engine/core/engine.h"
+#include "engine/device/device.h"
+#include "engine/display/image.h"
+#include "engine/display/shapes.h"
+#include "engine/display/stage.h"
+#include "engine/display/text.h"
+#include "engine/input/input.h"
+#include "engine/widgets/image_button.h"
+#include "engine/widgets/scroll_view.h"
+#include "engine/widgets/text_field.h"
+#include "kit/text.h"
+#include "kit/toast.h"
+
+namespace screens {
+
+namespace {
+
+using namespace overlay;
+namespace pf = core::profile;
+
+constexpr const char* kCouldNotSave = "Could not save, please try again";
+
+core::KeyStore* store() { return core::fileHandler::installed(); }
+
+}  // namespace
+
+// ---- Manage Users --------------------------------------------------------------------------------
+
+ManageUsers::ManageUsers() : engine_(&eng::Engine::current()) {
+  group_ = eng::newGroup(&engine_->stage());
+  group_->name = "manageUsers";
+  addBackdrop(*group_, &scope_)->name = "manageUsersBackdrop";
+  core::CloseHandler closeHandler = closeOnEnded([this] { close(); });
+  addExit(*group_, closeHandler, &scope_)->name = "manageUsersExit";
+  addLabel(*group_, "Manage Users", 56, 4, screenMiddleX, screenTop + 60)->name = "manageUsersTitle";
+  buildProfiles();
+  entry_ = core::BackEntry(closeHandler);
+}
+
+ManageUsers::~ManageUsers() = default;
+
+eng::Vec2 ManageUsers::cardAt(int id) {
+  static const int cols[6] = {-1, 0, 1, -1, 0, 1};
+  static const int rows[6] = {-1, -1, -1, 1, 1, 1};
+  if (!pf::validId(id)) return {screenMiddleX, screenMiddleY};
+  return {screenMiddleX + 340.f * float(cols[id - 1]), screenMiddleY + 164.f * float(rows[id - 1]) + 30};
+}
+
+void ManageUsers::buildProfiles() {
+  if (closed_) return;
+  if (grid_) grid_->removeSelf();
+  grid_ = eng::newGroup(group_.get());
+  grid_->name = "manageUsersGrid";
+  for (int id = 1; id <= pf::kSlotCount; ++id) {
+    pf::LearnerSlot& s = slots_[size_t(id - 1)];
+    s = store() ? pf::readSlot(*store(), id) : pf::LearnerSlot{pf::kEmptySlotName};
+    const eng::Vec2 p = cardAt(id);
+    LearnerCard c = addLearnerCard(*grid_, s, p.x, p.y, [this, id] {
+      playClick();
+      open(id);
+    });
+    const std::string tag = "slot_" + std::to_string(id);
+    c.button->name = tag;
+    c.avatar->name = tag + "_avatar";
+    c.name->name = tag + "_name";
+  }
+}
+
+void ManageUsers::open(int id) {
+  if (!pf::validId(id)) return;
+  open(id, pf::isNamed(slots_[size_t(id - 1)].name) ? LearnerForm::Mode::Edit : LearnerForm::Mode::Add);
+}
+
+void ManageUsers::open(int id, LearnerForm::Mode mode) {
+  if (closed_ || !pf::validId(id) || openLearnerForm()) return;
+  openSlot<LearnerForm>() = std::make_shared<LearnerForm>(mode, id, slots_[size_t(id - 1)]);
+}
+
+void ManageUsers::close() {
+  if (closed_) return;
+  closed_ = true;
+  closeOverlay(*group_, entry_, scope_);
+  releaseOverlay(this, *engine_);
+}
+
+// ---- The Edit and Add forms ---------------------------------------------------------------------
+
+LearnerForm::LearnerForm(Mode mode, int id, const pf::LearnerSlot& slot)
+    : engine_(&eng::Engine::current()), mode_(mode), id_(id), working_(slot) {
+  if (mode_ == Mode::Add) working_.name.clear();
+  if (working_.avatar < 1 || working_.avatar > pf::maxAvatar) working_.avatar = 1;
+  group_ = eng::newGroup(&engine_->stage());
+  group_->name = mode_ == Mode::Edit ? "editUser" : "addUser";
+  eng::Group& g = *group_;
+  addBackdrop(g, &scope_)->name = "formBackdrop";
+
+  const float mx = screenMiddleX, my = screenMiddleY;
+  addLabel(g, "Name: ", 36, 3, mx, my - 334);
+  auto frame = eng::newRoundedRect(&g, mx, my - 270, 300 + 24, 64 + 6, 12);
+  frame->setFillColor(eng::Color{1, 1, 1, 1});
+  frame->strokeWidth = 2;
+  frame->setStrokeColor(eng::Color{0, 0, 0, 1});
+  frame->name = "nameFrame";
+  // The field comes a moment after the form, and never once the form has gone.
+  engine_->timers().after(150, [this](const eng::TimerEvent&) { showField(); }, &scope_);
+
+  const float avatarLabelY = my - 176;
+  addLabel(g, "Avatar: ", 36, 3, mx, avatarLabelY);
+  eng::ScrollOpts so;
+  so.left = screenLeft;
+  so.top = avatarLabelY + 32;
+  so.width = screenWidth;
+  so.height = 144;
+  so.vertical = false;
+  so.background = eng::Color{1, 1, 1, 0.5f};
+  strip_ = eng::newScrollView(&g, so);
+  strip_->name = "avatarStrip";
+  for (int k = 1; k <= pf::maxAvatar; ++k) {
+    eng::ButtonOpts b;
+    b.image = avatarPicture(k);
+    b.w = b.h = 130;
+    b.onRelease = [this, k](const eng::TouchEvent&) { chooseAvatar(k); };
+    eng::newImageButton(&strip_->content(), b, avatarX(k), 72)->name = "avatar_" + std::to_string(k);
+  }
+  eng::newText(&strip_->content(), "", avatarX(35), 72, "", 24)->name = "avatarEnd";
+  check_ = eng::newImage(&strip_->content(), "images/core/avatar/check.png", 60, 60);
+  check_->name = "avatarCheck";
+  placeCheck(true);
+
+  const float captionY = my + (mode_ == Mode::Edit ? 90.f : 80.f);
+  static const char* const kCaptions[3] = {"May Earn Rewards", "View Stars", "May Change Avatar"};
+  for (int k = 0; k < 3; ++k) {
+    const float x = mx + 340.f * float(k - 1);
+    addLabel(g, kCaptions[k], 28, 2, x, captionY);
+    boxes_[size_t(k)] = makeCheckBox(g, working_.settings[size_t(k)], x, captionY + 40, [this, k](bool on) {
+      working_.settings[size_t(k)] = on;
+    });
+    boxes_[size_t(k)]->name = "setting" + std::to_string(k + 1);
+  }
+
+  const float by = my + 270;
+  auto cancel = [this] { close(); };
+  auto save = [this] { this->save(); };
+  if (mode_ == Mode::Edit) {
+    const ButtonSize blue{216, 102.6f, 212.4f, 100.8f, 32}, red{216, 102.6f, 212.4f, 100.8f, 28};
+    addButton(g, false, "Save", blue, mx - 420, by, save)->name = "formSave";
+    addButton(g, false, "Cancel", blue, mx - 140, by, cancel)->name = "formCancel";
+    addButton(g, true, "Reset Rewards", red, mx + 140, by, [this] { resetRewards(); })->name = "formReset";
+    addButton(g, true, "Delete User", red, mx + 420, by, [this] { deleteUser(); })->name = "formDelete";
+  } else {
+    const ButtonSize big{240, 114, 236, 112, 42};
+    addButton(g, false, "Save", big, mx - 164, by, save)->name = "formSave";
+    addButton(g, false, "Cancel", big, mx + 164, by, cancel)->name = "formCancel";
+  }
+  entry_ = core::BackEntry(closeOnEnded([this] { close(); }));
+}
+
+LearnerForm::~LearnerForm() = default;
+
+bool LearnerForm::shieldUp() const { return shield_ && !shield_->removed(); }
+
+void LearnerForm::showField() {
+  if (closed_ || field_) return;
+  field_ = eng::newTextField(group_.get(), screenMiddleX, screenMiddleY - 270, 300, 64, true);
+  field_->name = "nameField";
+  field_->setText(working_.name);
+  field_->onInput([this](const eng::UserInput& u) { onNameInput(u.kind, u.text); });
+}
+
+void LearnerForm::onNameInput(int kind, const std::string& text) {
+  if (closed_) return;
+  switch (kind) {
+    case eng::UserInput::Began:
+      if (!shieldUp()) {
+        shield_ = eng::newRect(group_.get(), screenMiddleX, screenMiddleY, screenWidth + 200, screenHeight + 200);
+        shield_->name = "keyboardShield";
+        shield_->setFillColor(eng::Color{1, 1, 1, 1});
+        shield_->alpha = 0.01f;
+        shield_->onTouch([](const eng::TouchEvent& e) {
+          if (e.phase == eng::Phase::Began) eng::TextField::hideKeyboard();
+          return true;
+        }, &scope_);
+        // The field stays above the shield, as a native field floats above everything.
+        field_->toFront();
+      }
+      break;
+    case eng::UserInput::Editing: {
+      std::string cut = pf::cutName(text);
+      if (cut != text) field_->setText(cut);
+      working_.name = cut;
+      break;
+    }
+    case eng::UserInput::Ended:
+    case eng::UserInput::Submitted:
+      if (kind == eng::UserInput::Submitted) eng::TextField::hideKeyboard();
+      if (shield_) shield_->removeSelf();
+      shield_.reset();
+      break;
+  }
+}
+
+void LearnerForm::placeCheck(bool scroll) {
+  const float x = avatarX(working_.avatar) - 65 + 26;
+  check_->x = x;
+  check_->y = 72 + 65 - 26;
+  if (scroll && x > screenWidth - 100) strip_->scrollTo(x - screenWidth / 2, std::nullopt, 800);
+}
+
+void LearnerForm::chooseAvatar(int k) {
+  if (closed_ || k < 1 || k > pf::maxAvatar) return;
+  working_.avatar = k;
+  placeCheck(false);
+  playClick();
+}
+
+void LearnerForm::flipSwitch(int which) {
+  if (closed_ || which < 1 || which > 3) return;
+  auto& box = *boxes_[size_t(which - 1)];
+  playClick();
+  box.set(!box.isOn);
+  working_.settings[size_t(which - 1)] = box.isOn;
+}
+
+void LearnerForm::save() {
+  if (closed_) return;
+  if (field_) working_.name = field_->text();
+  const std::string name = pf::cutName(working_.name);
+  if (!pf::isValidName(name)) {
+    zarn::showToast("Invalid Name");
+    return;
+  }
+  pf::LearnerSlot slot = working_;
+  slot.name = name;
+  pf::SaveResult r = store() ? pf::saveSlot(*store(), id_, slot, mode_ == Mode::Edit) : pf::SaveResult::WriteFailed;
+  if (r == pf::SaveResult::InvalidName) {
+    zarn::showToast("Invalid Name");
+    return;
+  }
+  if (r != pf::SaveResult::Saved) {
+    zarn::showToast(kCouldNotSave);
+    return;
+  }
+  if (mode_ == Mode::Edit) needStarUpdate = true;
+  close();
+}
+
+bool LearnerForm::confirm(const std::string& title, const std::string& message) {
+  bool yes = false;
+  auto alive = scope_.token();
+  engine_->device().alert(title, message, {"Yes", "No"}, [&yes, alive](eng::AlertResult a) {
+    if (!alive.expired()) yes = a.clicked && a.index == 1;
+  });
+  return yes;
+}
+
+void LearnerForm::resetRewards() {
+  if (closed_ || !confirm("Reset Rewards?", "Clear All Stickers/Rewards?") || closed_) return;
+  core::StatsDb* db = core::stats::installed();
+  const pf::ResetResult r = store() && db ? pf::resetRewards(*store(), *db, id_) : pf::ResetResult::Failed;
+  if (r != pf::ResetResult::Done) {
+    zarn::showToast(kCouldNotSave);
+    return;
+  }
+  needStarUpdate = true;
+  zarn::showToast("Rewards Reset");
+  close();
+}
+
+void LearnerForm::deleteUser() {
+  if (closed_) return;
+  if (id_ == pf::currentId) {
+    zarn::showToast("Can't delete current user.");
+    return;
+  }
+  if (!confirm("Delete User", "Delete All User Info and Progress?") || closed_) return;
+  core::StatsDb* db = core::stats::installed();
+  const pf::DeleteResult r = store() && db ? pf::deleteUser(*store(), *db, id_) : pf::DeleteResult::Failed;
+  if (r == pf::DeleteResult::RefusedCurrent) {
+    zarn::showToast("Can't delete current user.");
+    return;
+  }
+  if (r != pf::DeleteResult::Deleted) {
+    zarn::showToast(kCouldNotSave);
+    return;
+  }
+  close();
+}
+
+void LearnerForm::close() {
+  if (closed_) return;
+  closed_ = true;
+  closeOverlay(*group_, entry_, scope_);  // the field goes with it and gives up the keyboard
+  if (ManageUsers* m = openManageUsers()) m->buildProfiles();
+  eng::TextField::hideKeyboard();
+  releaseOverlay(this, *engine_);
+}
+
+// ---- Switch Users -----------------------------------------------------------------------------------
+
+std::vector<eng::Vec2> SwitchUsers::layout(int n) {
+  switch (n) {
+    case 1: return {{0, 0}};
+    case 2: return {{-0.5f, 0}, {0.5f, 0}};
+    case 3: return {{-1, 0}, {0, 0}, {1, 0}};
+    case 4: return {{-0.5f, -1}, {0.5f, -1}, {-0.5f, 1}, {0.5f, 1}};
+    case 5: return {{-1, -1}, {0, -1}, {1, -1}, {-0.5f, 1}, {0.5f, 1}};
+    case 6: return {{-1, -1}, {0, -1}, {1, -1}, {-1, 1}, {0, 1}, {1, 1}};
+    default: return {};
+  }
+}
+
+std::vector<eng::Vec2> SwitchUsers::cardPlaces() const {
+  std::vector<eng::Vec2> out;
+  for (const eng::Vec2& cr : layout(int(ids_.size())))
+    out.push_back({screenMiddleX + 340 * cr.x, screenMiddleY + 164 * cr.y + 30});
+  return out;
+}
+
+SwitchUsers::SwitchUsers() : engine_(&eng::Engine::current()) {
+  group_ = eng::newGroup(&engine_->stage());
+  group_->name = "switchUsers";
+  eng::Group& g = *group_;
+  addBackdrop(g, &scope_)->name = "switchUsersBackdrop";
+  addLabel(g, "Switch Users", 56, 4, screenMiddleX, screenTop + 60)->name = "switchUsersTitle";
+  core::CloseHandler closeHandler = closeOnEnded([this] { close(); });
+  addExit(g, closeHandler, &scope_)->name = "switchUsersExit";
+
+  std::vector<pf::LearnerSlot> named;
+  for (int id = 1; id <= pf::kSlotCount; ++id) {
+    pf::LearnerSlot s;
+    if (store()) {
+      s.name = pf::readName(*store(), id, pf::kEmptySlotName);
+      s.avatar = pf::readAvatar(*store(), id, 1);
+    } else {
+      s.name = pf::kEmptySlotName;
+    }
+    if (!pf::isNamed(s.name)) continue;
+    ids_.push_back(id);
+    named.push_back(s);
+  }
+  const std::vector<eng::Vec2> places = cardPlaces();
+  for (size_t i = 0; i < ids_.size(); ++i) {
+    const int id = ids_[i];
+    LearnerCard c = addLearnerCard(g, named[i], places[i].x, places[i].y, [this, id] { choose(id); });
+    const std::string tag = "switch_" + std::to_string(id);
+    c.button->name = tag;
+    c.name->name = tag + "_name";
+    if (id == pf::currentId) {
+      auto mark = eng::newImage(&g, "images/core/avatar/check.png", 120, 120);
+      mark->name = "switchCheck";
+      mark->x = places[i].x - kCardW / 2 + 24;
+      mark->y = places[i].y - kCardH / 2 + 24;
+    }
+  }
+  entry_ = core::BackEntry(closeHandler);
+}
+
+SwitchUsers::~SwitchUsers() = default;
+
+void SwitchUsers::choose(int id) {
+  if (closed_) return;
+  if (id != pf::currentId && store()) pf::switchTo(*store(), id);
+  close();
+}
+
+void SwitchUsers::close() {
+  if (closed_) return;
+  closed_ = true;
+  closeOverlay(*group_, entry_, scope_);
+  releaseOverlay(this, *engine_);
+}
+
+// ---- Entry points -------------------------------------------------------------------------------------
+
+ManageUsers* openManageUsers() { return openOverlay<ManageUsers>(); }
+LearnerForm* openLearnerForm() { return openOverlay<LearnerForm>(); }
+SwitchUsers* openSwitchUsers() { return openOverlay<SwitchUsers>(); }
+
+namespace profile {
+
+void manage() {
+  if (openManageUsers() || !eng::Engine::currentOrNull()) return;
+  openSlot<ManageUsers>() = std::make_shared<ManageUsers>();
+}
+
+void buildProfiles() {
+  if (ManageUsers* m = openManageUsers()) m->buildProfiles();
+}
+
+void edit(int id) {
+  if (ManageUsers* m = openManageUsers()) m->open(id, LearnerForm::Mode::Edit);
+}
+
+void add(int id) {
+  if (ManageUsers* m = openManageUsers()) m->open(id, LearnerForm::Mode::Add);
+}
+
+void switchUsers() {
+  if (openSwitchUsers() || !eng::Engine::currentOrNull()) return;
+  openSlot<SwitchUsers>() = std::make_shared<SwitchUsers>();
+}
+
+}  // namespace profile
+
+}  // namespace screens
