@@ -1,5 +1,7 @@
 #include "screens/parents/parents_view.h"
 
+#include <algorithm>
+
 #include "app/globals.h"
 #include "core/core.h"
 #include "core/file_handler.h"
@@ -71,17 +73,20 @@ void toggleMusic() {
 
 const std::vector<ParentsView::ButtonPlace>& ParentsView::largeButtons() {
   static const std::vector<ButtonPlace> v = {
-      {"progress", "Progress Report", -340, -226},
-      {"lesson", "Lesson Builder", 0, -226},
-      {"manage", "Manage Users", 340, -226},
+      {"progress", "progress", "Progress Report", -340, -226},
+      {"lesson", "lesson", "Lesson Builder", 0, -226},
+      {"manage", "profile", "Manage Users", 340, -226},
   };
   return v;
 }
 
 const std::vector<ParentsView::ButtonPlace>& ParentsView::smallButtons() {
   static const std::vector<ButtonPlace> v = {
-      {"switch", "Switch User", -225, 154 - 100}, {"help", "Help", 0, 154 - 100}, {"pin", "Set PIN", 225, 154 - 100},
-      {"music", "Music", -112.5f, 154 + 100},     {"about", "More", 112.5f, 154 + 100},
+      {"switch", "switch", "Switch User", -225, 154 - 100},
+      {"help", "help", "Help", 0, 154 - 100},
+      {"pin", "pin", "Set PIN", 225, 154 - 100},
+      {"music", "music", "Music", -112.5f, 154 + 100},
+      {"about", "about", "More", 112.5f, 154 + 100},
   };
   return v;
 }
@@ -98,7 +103,7 @@ void ParentsView::addButton(const ButtonPlace& b, float size, float pressed, flo
   eng::Group& g = group();
   const std::string what = b.what;
   eng::ButtonOpts o;
-  o.image = "images/parents/" + what + ".png";
+  o.image = std::string("images/parents/") + b.picture + ".png";
   o.w = o.h = size;
   o.pressedW = o.pressedH = pressed;
   o.onRelease = [this, what](const eng::TouchEvent&) {
@@ -186,6 +191,9 @@ HelpPage::HelpPage() : Overlay("helpPage") {
   button->name = "helpMail";
   auto address = zarn::makeCustomText(supportMail, kFont, 36, -2);
   address->name = "helpMailAddress";
+  // A long address is made smaller so that it stays on the button.
+  const float fit = 360.f / std::max(1.f, address->textWidth);
+  if (fit < 1) address->xScale = address->yScale = fit;
   button->insert(address);
 
   // Above the scroll view, so that it stays where it is.

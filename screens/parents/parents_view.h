@@ -34,6 +34,7 @@ class ParentsView : public Overlay {
 
   struct ButtonPlace {
     const char* what;
+    const char* picture;  // under images/parents/
     const char* label;
     float x, y;  // from the middle of the screen
   };

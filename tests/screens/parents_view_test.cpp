@@ -55,6 +55,7 @@ TEST_F(ViewTest, ButtonsStandWhereTheyShouldWithTheirLabels) {
     EXPECT_FLOAT_EQ(b->x, screenMiddleX + r.dx);
     EXPECT_FLOAT_EQ(b->y, screenMiddleY + r.dy);
     EXPECT_FLOAT_EQ(b->width(), r.size);
+    EXPECT_EQ(b->describe(), "images/parents/" + (r.what == "manage" ? std::string("profile") : r.what) + ".png");
     EXPECT_EQ(text("parents_" + r.what + "_label1"), r.first);
     auto* l1 = h.find("parents_" + r.what + "_label1");
     ASSERT_TRUE(l1);
