@@ -26,7 +26,6 @@ namespace {
 
 namespace pf = core::profile;
 
-constexpr const char* kFont = "PoetsenOne-Regular";
 constexpr float kAvatarSize = 160;
 
 float avatarY() { return screenTop + 144; }
@@ -327,20 +326,17 @@ void BackgroundPicker::onClosed() { playSound("pop"); }
 
 // ---- Opening -----------------------------------------------------------------------------------
 
-void showKidsView() {
-  if (!eng::Engine::currentOrNull() || Overlay::find<KidsView>()) return;
-  Overlay::make<KidsView>();
+namespace {
+template <class T>
+void openOnce() {
+  if (!eng::Engine::currentOrNull() || Overlay::find<T>()) return;
+  Overlay::make<T>();
 }
+}  // namespace
 
-void showStarChart() {
-  if (!eng::Engine::currentOrNull() || Overlay::find<StarChart>()) return;
-  Overlay::make<StarChart>();
-}
-
-void showBackgroundPicker() {
-  if (!eng::Engine::currentOrNull() || Overlay::find<BackgroundPicker>()) return;
-  Overlay::make<BackgroundPicker>();
-}
+void showKidsView() { openOnce<KidsView>(); }
+void showStarChart() { openOnce<StarChart>(); }
+void showBackgroundPicker() { openOnce<BackgroundPicker>(); }
 
 KidsView* openKidsView() { return Overlay::find<KidsView>(); }
 StarChart* openStarChart() { return Overlay::find<StarChart>(); }
