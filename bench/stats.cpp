@@ -122,6 +122,26 @@ void BM_AllReportFigures(benchmark::State& state) {
 }
 BENCHMARK(BM_AllReportFigures)->Iterations(30)->Unit(benchmark::kMillisecond);
 
+// The Progress Report opening for one learner (or switching to another in its drop-down).
+void BM_OneLearnerReport(benchmark::State& state) {
+  core::setLogSink([](const std::string&) {});
+  Folder folder;
+  UtcClock clock;
+  core::StatsDb db(folder.path, clock);
+  fill(db);
+  std::vector<double> ms;
+  int uid = 0;
+  for (auto _ : state) {
+    uid = uid % 6 + 1;
+    auto t0 = std::chrono::steady_clock::now();
+    auto report = db.buildReport(uid);
+    benchmark::DoNotOptimize(report);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  setPercentiles(state, ms);
+}
+BENCHMARK(BM_OneLearnerReport)->Iterations(60)->Unit(benchmark::kMillisecond);
+
 // The kids' star chart of every learner.
 void BM_StarSummaries(benchmark::State& state) {
   core::setLogSink([](const std::string&) {});

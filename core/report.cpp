@@ -227,7 +227,9 @@ bool isRecent(const std::string& date, const std::string& today) {
 
 namespace {
 
-constexpr const char* kLessonCounts = "SELECT \"right\", wrong FROM stats WHERE uid = ?1 AND lesson = ?2";
+// A game id stored as a blob of the same bytes still counts for its game.
+constexpr const char* kLessonCounts =
+    "SELECT \"right\", wrong FROM stats WHERE uid = ?1 AND lesson IN (?2, CAST(?2 AS BLOB))";
 // Newest date first: the exact mirror of the index order (date, id), so a date's rows come newest id
 // first and each such run is turned back into the database's order.
 constexpr const char* kLessonRowsNewestFirst =
@@ -298,13 +300,6 @@ std::map<std::string, StarRecord> StatsDb::getStars(int uid) {
       r.wrong = sat(r.wrong, countAt(q, 1));
     });
   }
-  // A game id stored in another form (a blob of the same bytes) still counts for its game.
-  eachRow(prepare(otherRowsSql()), uid, nullptr, [&](sqlite3_stmt* q) {
-    auto it = out.find(std::string(viewAt(q, 0)));
-    if (it == out.end()) return;
-    it->second.right = sat(it->second.right, countAt(q, 2));
-    it->second.wrong = sat(it->second.wrong, countAt(q, 3));
-  });
   for (auto& [id, r] : out) r.stars = starsFor(r.right, r.wrong);
   return out;
 }

@@ -149,7 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const core::StarRecord& st = stars.at(id);
     FUZZ_CHECK(st.right == s.right && st.wrong == s.wrong);
     FUZZ_CHECK(st.stars >= 0 && st.stars <= 5 && std::fmod(st.stars * 2, 1) == 0);
-    FUZZ_CHECK(db.getStarsSpecificLesson(uid, id).stars == st.stars || st.right != db.getStarsSpecificLesson(uid, id).right);
+    // The menu tile and the kids' chart agree.
+    const core::StarRecord tile = db.getStarsSpecificLesson(uid, id);
+    FUZZ_CHECK(tile.right == st.right && tile.wrong == st.wrong && tile.stars == st.stars);
   }
   for (double v : rep.subjectScore) FUZZ_CHECK(std::isfinite(v) && v >= 0 && v <= 100);
   return 0;
