@@ -250,17 +250,21 @@ void LearnerForm::save() {
   close();
 }
 
-bool LearnerForm::confirm(const std::string& title, const std::string& message) {
-  bool yes = false;
+void LearnerForm::ask(const std::string& title, const std::string& message, std::function<void()> onYes) {
+  // The answer may come later (through the input queue): it acts only while the form is open.
   auto alive = scope_.token();
-  engine_->device().alert(title, message, {"Yes", "No"}, [&yes, alive](eng::AlertResult a) {
-    if (!alive.expired()) yes = a.clicked && a.index == 1;
+  engine_->device().alert(title, message, {"Yes", "No"}, [this, alive, onYes](eng::AlertResult a) {
+    if (alive.expired() || closed_) return;
+    if (a.clicked && a.index == 1) onYes();
   });
-  return yes;
 }
 
 void LearnerForm::resetRewards() {
-  if (closed_ || !confirm("Reset Rewards?", "Clear All Stickers/Rewards?") || closed_) return;
+  if (closed_) return;
+  ask("Reset Rewards?", "Clear All Stickers/Rewards?", [this] { doResetRewards(); });
+}
+
+void LearnerForm::doResetRewards() {
   core::StatsDb* db = core::stats::installed();
   const pf::ResetResult r = store() && db ? pf::resetRewards(*store(), *db, id_) : pf::ResetResult::Failed;
   if (r != pf::ResetResult::Done) {
@@ -278,7 +282,10 @@ void LearnerForm::deleteUser() {
     zarn::showToast("Can't delete current user.");
     return;
   }
-  if (!confirm("Delete User", "Delete All User Info and Progress?") || closed_) return;
+  ask("Delete User", "Delete All User Info and Progress?", [this] { doDeleteUser(); });
+}
+
+void LearnerForm::doDeleteUser() {
   core::StatsDb* db = core::stats::installed();
   const pf::DeleteResult r = store() && db ? pf::deleteUser(*store(), *db, id_) : pf::DeleteResult::Failed;
   if (r == pf::DeleteResult::RefusedCurrent) {

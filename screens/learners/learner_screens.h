@@ -3,6 +3,7 @@
 // and Add forms of one slot, and Switch Users. Each is an overlay on the stage with its own
 // back-stack entry; closing it twice pops nothing else.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,7 +62,10 @@ class LearnerForm {
   void showField();
   void onNameInput(int kind, const std::string& text);
   void placeCheck(bool scroll);
-  bool confirm(const std::string& title, const std::string& message);
+  // A native alert; `onYes` runs only when its first button was clicked.
+  void ask(const std::string& title, const std::string& message, std::function<void()> onYes);
+  void doResetRewards();
+  void doDeleteUser();
 
   eng::Engine* engine_ = nullptr;
   Mode mode_;

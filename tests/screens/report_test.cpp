@@ -144,7 +144,12 @@ TEST_F(ReportTest, RowsStandInTitleOrderWithAlternatingOpacityAndAppearLate) {
   m.h().frames(1);
   EXPECT_FALSE(m.obj("row_senses")->isVisible);
   EXPECT_FALSE(m.obj("reportExit")->isVisible);
-  m.h().advance(300);
+  EXPECT_NEAR(m.obj("score_Math")->alpha, 0, 1e-6);  // fades in from 200 ms to 600 ms
+  auto* ring = dynamic_cast<eng::ProgressRing*>(m.obj("ring_Math"));
+  m.h().advance(600);
+  EXPECT_NEAR(ring->value(), 0.194f * 0.5f, 0.01f);  // half-way through its 1200 ms
+  EXPECT_NEAR(m.obj("score_Math")->alpha, 1, 1e-6);
+  EXPECT_NEAR(m.obj("subject_Math")->alpha, 1, 1e-6);
   EXPECT_TRUE(m.obj("row_senses")->isVisible);
   EXPECT_TRUE(m.obj("reportExit")->isVisible);
   const auto& ids = core::lessonIds();
