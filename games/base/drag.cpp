@@ -28,11 +28,11 @@ DropVerdict judgeDrop(eng::Vec2 home, eng::Vec2 release, float homeRadius, const
   return {DropResult::Wrong, -1};
 }
 
-void makeDraggable(GameScene& scene, const eng::Ref<eng::DisplayObject>& obj, DragSpec spec) {
+void makeDraggable(GameScene& scene, const eng::Ref<eng::DisplayObject>& obj, DragRules rules) {
   auto state = std::make_shared<DragState>();
   eng::Weak<eng::DisplayObject> weak = obj;
   const eng::Scope* scope = &scene.scope();
-  auto goHome = [state, scope, ms = spec.returnMs](const eng::Ref<eng::DisplayObject>& o) {
+  auto goHome = [state, scope, ms = rules.returnMs](const eng::Ref<eng::DisplayObject>& o) {
     eng::Tween t;
     t.x = state->home.x;
     t.y = state->home.y;
@@ -42,11 +42,11 @@ void makeDraggable(GameScene& scene, const eng::Ref<eng::DisplayObject>& obj, Dr
     eng::Engine::current().tweens().to(o, t);
   };
   obj->onTouch(
-      [&scene, state, weak, spec = std::move(spec), goHome](const eng::TouchEvent& e) {
+      [&scene, state, weak, rules = std::move(rules), goHome](const eng::TouchEvent& e) {
         auto o = weak.lock();
         if (!o) return true;
         auto& input = eng::Engine::current().input();
-        const bool enabled = scene.playing() && (!spec.enabled || spec.enabled(*o));
+        const bool enabled = scene.playing() && (!rules.enabled || rules.enabled(*o));
         switch (e.phase) {
           case eng::Phase::Began:
             if (!enabled || state->dragging) return true;
@@ -73,9 +73,9 @@ void makeDraggable(GameScene& scene, const eng::Ref<eng::DisplayObject>& obj, Dr
             }
             const eng::Vec2 at{o->x, o->y};
             const DropVerdict v =
-                judgeDrop(state->home, at, spec.homeRadius, spec.targets ? spec.targets(*o) : std::vector<DropTarget>{});
+                judgeDrop(state->home, at, rules.homeRadius, rules.targets ? rules.targets(*o) : std::vector<DropTarget>{});
             if (v.result != DropResult::Correct) goHome(o);
-            if (spec.onDrop) spec.onDrop(*o, v);
+            if (rules.onDrop) rules.onDrop(*o, v);
             return true;
           }
         }

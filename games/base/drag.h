@@ -32,7 +32,7 @@ struct DropVerdict {
 // The pure decision: home first, then the accepting targets in order.
 DropVerdict judgeDrop(eng::Vec2 home, eng::Vec2 release, float homeRadius, const std::vector<DropTarget>& targets);
 
-struct DragSpec {
+struct DragRules {
   float homeRadius = 8;
   // The targets at the moment of the release.
   std::function<std::vector<DropTarget>(const eng::DisplayObject&)> targets;
@@ -47,6 +47,6 @@ struct DragSpec {
 
 // Makes `obj` draggable in `scene`. The home is where the object is when the drag begins. Every
 // "ended" or "cancelled" releases the focus the object holds, locked round or not.
-void makeDraggable(GameScene& scene, const eng::Ref<eng::DisplayObject>& obj, DragSpec spec);
+void makeDraggable(GameScene& scene, const eng::Ref<eng::DisplayObject>& obj, DragRules rules);
 
 }  // namespace pellux::games

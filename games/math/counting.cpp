@@ -113,7 +113,7 @@ void CountingScene::buildBox() {
   constexpr float kWall = 50, kFriction = 0.1f, kBounce = 0.3f;
   box_.push_back(staticBox(&view(), screenLeft - kWall / 2, screenMiddleY, kWall, 3 * screenHeight, kFriction, kBounce));
   box_.push_back(staticBox(&view(), screenRight + kWall / 2, screenMiddleY, kWall, 3 * screenHeight, kFriction, kBounce));
-  // The floor is as wide as twice the bottom edge's y, as it always was; on very wide screens it
+  // The floor is as wide as twice the bottom edge's y; on very wide screens it
   // leaves side gaps narrower than a bubble.
   const float top = screenBottom - (screenWidth / screenHeight <= 1.4f ? 130.f : 85.f);
   box_.push_back(staticBox(&view(), screenMiddleX, top + kWall / 2, 2 * screenBottom, kWall, kFriction, kBounce));

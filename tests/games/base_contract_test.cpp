@@ -184,13 +184,7 @@ TEST_F(Contract, AFullBarAtTheStartGivesTheRewardFirstAndTheRoundAfterIt) {
   EXPECT_EQ(rounds, 0);
   EXPECT_TRUE(zarn::rewardShowing());
   EXPECT_EQ(points(), 0);
-  h->advance(450);
-  eng::DisplayObject* offered = nullptr;
-  if (auto* g = dynamic_cast<eng::Group*>(h->find("stickerReward")))
-    for (const auto& c : g->children())
-      if (c->name == "offeredSticker" && std::string(c->kind()) == "image") offered = c.get();
-  ASSERT_NE(offered, nullptr);
-  h->drag(1, {offered->x, offered->y}, {600, 300});
+  ASSERT_TRUE(dropOfferedSticker());
   EXPECT_EQ(services->stats().getStickers(1).size(), 1u);
   EXPECT_EQ(rounds, 0);
   h->advance(2300);
@@ -207,13 +201,7 @@ TEST_F(Contract, ARewardDuringAPlanIsFollowedByThePlanStep) {
   nextGame(false);  // the round's end: the reward first, the plan step not yet
   EXPECT_TRUE(zarn::rewardShowing());
   EXPECT_EQ(core::lesson::plan.front().roundsDone, 1);
-  h->advance(450);
-  eng::DisplayObject* offered = nullptr;
-  if (auto* g = dynamic_cast<eng::Group*>(h->find("stickerReward")))
-    for (const auto& c : g->children())
-      if (c->name == "offeredSticker" && std::string(c->kind()) == "image") offered = c.get();
-  ASSERT_NE(offered, nullptr);
-  h->drag(1, {offered->x, offered->y}, {600, 300});
+  ASSERT_TRUE(dropOfferedSticker());
   h->advance(2300 + 700);
   EXPECT_EQ(rounds, 1);
   EXPECT_EQ(scenes().current(), "selectLevel");

@@ -67,7 +67,7 @@ class DragGame : public pellux::games::GameScene {
  protected:
   void startRound() override {
     piece = eng::newRect(&view(), 300, 400, 100, 100);
-    pellux::games::DragSpec s;
+    pellux::games::DragRules s;
     s.homeRadius = 8;
     s.targets = [](const eng::DisplayObject&) { return std::vector<DropTarget>{{{900, 400}, 70, true, 1}}; };
     s.enabled = [this](const eng::DisplayObject&) { return !roundLocked; };

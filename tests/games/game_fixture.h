@@ -116,6 +116,18 @@ class GameTest : public ::testing::Test {
     return n;
   }
 
+  // Waits for the reward's offer to rise and drops an offered picture sticker on the learner's page.
+  bool dropOfferedSticker() {
+    h->advance(450);
+    eng::DisplayObject* offered = nullptr;
+    if (auto* g = dynamic_cast<eng::Group*>(h->find("stickerReward")))
+      for (const auto& c : g->children())
+        if (c->name == "offeredSticker" && std::string(c->kind()) == "image") offered = c.get();
+    if (!offered) return false;
+    h->drag(1, {offered->x, offered->y}, {600, 300});
+    return true;
+  }
+
   int points() { return core::fileHandler::getInt("exp_1", 10, 0, 1 << 30); }
   void setPoints(int p) { core::fileHandler::setValue("exp_1", p); }
 
