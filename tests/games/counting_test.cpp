@@ -160,7 +160,7 @@ class Counting : public gametest::GameTest {
   }
   int triesPlayed() {
     int n = 0;
-    for (const auto& p : zarn::tryAgainSet()) n += played(std::string("general/") + p.key);
+    for (const auto& p : zarn::tryAgainSet()) n += played(std::string("general/") + p.key + ".");
     return n;
   }
 };
@@ -247,6 +247,13 @@ TEST_F(Counting, AFinishedCountShowsTheChooserAfter750MsWithAPointAndACelebratio
   EXPECT_EQ(points(), 11);
   ASSERT_NE(h->find("countByLabel"), nullptr);
   ASSERT_NE(h->find("congratsCaption"), nullptr);
+  int praised = 0;
+  for (const auto& p : zarn::congratsSet())
+    if (played(std::string("general/") + p.key + ".") > 0) {
+      ++praised;
+      EXPECT_EQ(dynamic_cast<zarn::StyledText*>(h->find("congratsCaption"))->face()->text(), p.caption);
+    }
+  EXPECT_EQ(praised, 1);
   EXPECT_EQ(game()->chooserButtons().size(), 10u);
   h->advance(700);
   EXPECT_NEAR(h->find("countByLabel")->y, screenMiddleY - 84, 0.01);
