@@ -230,11 +230,12 @@ namespace {
 // A game id stored as a blob of the same bytes still counts for its game.
 constexpr const char* kLessonCounts =
     "SELECT \"right\", wrong FROM stats WHERE uid = ?1 AND lesson IN (?2, CAST(?2 AS BLOB))";
-// Newest date first: the exact mirror of the index order (date, id), so a date's rows come newest id
-// first and each such run is turned back into the database's order.
-constexpr const char* kLessonRowsNewestFirst =
-    "SELECT date, \"right\", wrong, min_played FROM stats WHERE uid = ?1 AND lesson = ?2 "
-    "ORDER BY date DESC, id DESC";
+// Each game's rows go straight from the covering index into an aggregate of this module, so no
+// row crosses sqlite3_step on its own. ?3 carries the pass that takes them.
+constexpr const char* kHistoryFunction = "pellux_history";
+constexpr const char* kPassType = "pellux_report_pass";
+constexpr const char* kLessonRows =
+    "SELECT pellux_history(?3, date, \"right\", wrong, min_played) FROM stats WHERE uid = ?1 AND lesson = ?2";
 
 // NULL, below the first id, between neighbouring ids, above the last (blobs sort above all text).
 const char* otherRowsSql() {
@@ -276,6 +277,89 @@ void newestFirst(std::vector<HistoryEntry>& h) {
   std::stable_sort(h.begin(), h.end(), [](const HistoryEntry& a, const HistoryEntry& b) { return a.date > b.date; });
 }
 
+// One report's reading of its rows: totals over every row, sums and history per game.
+class ReportPass {
+ public:
+  ReportPass(LearnerReport& rep, std::string today) : rep_(rep), today_(std::move(today)) {
+    // Dates are compared as text against the oldest recent date; only those at or after it are parsed.
+    const auto t = dayNumber(today_);
+    oldestRecent_ = t ? dateOfDay(*t - 2) : std::string("~");
+  }
+
+  bool recent(std::string_view date) const {
+    return date >= std::string_view(oldestRecent_) && isRecent(std::string(date), today_);
+  }
+  void totals(std::string_view date, int64_t right, int64_t wrong, int64_t minutes) {
+    rep_.totalTime = sat(rep_.totalTime, minutes);
+    rep_.totalAnswered = sat(rep_.totalAnswered, sat(right, wrong));
+    if (!rep_.lastPlayed || date > std::string_view(*rep_.lastPlayed)) rep_.lastPlayed = std::string(date);
+  }
+  static void add(LessonReport& l, int64_t right, int64_t wrong, int64_t minutes, bool isRecent) {
+    l.right = sat(l.right, right);
+    l.wrong = sat(l.wrong, wrong);
+    l.min_played = sat(l.min_played, minutes);
+    if (isRecent) {
+      l.rightRecent = sat(l.rightRecent, right);
+      l.wrongRecent = sat(l.wrongRecent, wrong);
+    }
+  }
+
+  void begin(LessonReport& l) {
+    lesson_ = &l;
+    unordered_ = false;
+    runRecent_ = false;
+  }
+  // Rows come in index order: oldest date first, a date's rows by id.
+  void row(std::string_view date, int64_t right, int64_t wrong, int64_t minutes) {
+    totals(date, right, wrong, minutes);
+    std::vector<HistoryEntry>& h = lesson_->history;
+    int order = h.empty() ? 1 : date.compare(h.back().date);
+    if (order != 0) {
+      runRecent_ = recent(date);
+      unordered_ |= order < 0;
+    }
+    add(*lesson_, right, wrong, minutes, runRecent_);
+    h.push_back(HistoryEntry{std::string(date), minutes, right, wrong});
+  }
+  // Newest date first, a date's rows still in the database's order.
+  void end() {
+    std::vector<HistoryEntry>& h = lesson_->history;
+    if (unordered_) {
+      // Dates stored as blobs sort apart from the texts they hold; rows that came in row-id order
+      // keep it within a date.
+      newestFirst(h);
+    } else {
+      std::reverse(h.begin(), h.end());
+      for (size_t i = 0; i < h.size();) {
+        size_t j = i + 1;
+        while (j < h.size() && h[j].date == h[i].date) ++j;
+        std::reverse(h.begin() + std::ptrdiff_t(i), h.begin() + std::ptrdiff_t(j));
+        i = j;
+      }
+    }
+    if (!h.empty()) lesson_->lastPlayed = h.front().date;
+  }
+
+  static void step(sqlite3_context*, int, sqlite3_value** v) {
+    auto* pass = static_cast<ReportPass*>(sqlite3_value_pointer(v[0], kPassType));
+    if (!pass || !pass->lesson_) return;
+    auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v[1]));
+    std::string_view date = p ? std::string_view(p, size_t(sqlite3_value_bytes(v[1]))) : std::string_view();
+    auto count = [&](int k) {
+      int64_t n = sqlite3_value_int64(v[k]);
+      return n < 0 ? 0 : n;
+    };
+    pass->row(date, count(2), count(3), count(4));
+  }
+  static void final(sqlite3_context* ctx) { sqlite3_result_null(ctx); }
+
+ private:
+  LearnerReport& rep_;
+  std::string today_, oldestRecent_;
+  LessonReport* lesson_ = nullptr;
+  bool unordered_ = false, runRecent_ = false;
+};
+
 }  // namespace
 
 StarRecord StatsDb::getStarsSpecificLesson(int uid, const std::string& lesson) {
@@ -307,67 +391,45 @@ std::map<std::string, StarRecord> StatsDb::getStars(int uid) {
 LearnerReport StatsDb::buildReport(int uid) {
   LearnerReport rep;
   rep.uid = uid;
-  const std::string today = todayText(clock_);
-  // Dates are compared as text against the oldest recent date; only those at or after it are parsed.
-  const auto todayNumber = dayNumber(today);
-  const std::string oldestRecent = todayNumber ? dateOfDay(*todayNumber - 2) : std::string("~");
-  auto recent = [&](std::string_view date) {
-    return date >= std::string_view(oldestRecent) && isRecent(std::string(date), today);
-  };
-  auto totals = [&](std::string_view date, int64_t right, int64_t wrong, int64_t minutes) {
-    rep.totalTime = sat(rep.totalTime, minutes);
-    rep.totalAnswered = sat(rep.totalAnswered, sat(right, wrong));
-    if (!rep.lastPlayed || date > std::string_view(*rep.lastPlayed)) rep.lastPlayed = std::string(date);
-  };
-  auto add = [](LessonReport& l, int64_t right, int64_t wrong, int64_t minutes, bool isRecent) {
-    l.right = sat(l.right, right);
-    l.wrong = sat(l.wrong, wrong);
-    l.min_played = sat(l.min_played, minutes);
-    if (isRecent) {
-      l.rightRecent = sat(l.rightRecent, right);
-      l.wrongRecent = sat(l.wrongRecent, wrong);
-    }
-  };
+  ReportPass pass(rep, todayText(clock_));
   bool failed = false;
-  sqlite3_stmt* rows = prepare(kLessonRowsNewestFirst);
+  // The aggregate belongs to this connection; it is made with the first statement that uses it.
+  if (db_ && !stmts_.count(kLessonRows)) {
+    sqlite3_create_function_v2(db_, kHistoryFunction, 5, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr,
+                               ReportPass::step, ReportPass::final, nullptr);
+  }
+  sqlite3_stmt* rows = prepare(kLessonRows);
+  failed |= rows == nullptr;
   size_t guess = 0;  // games tend to have like counts: the last one's count sizes the next history
   for (const auto& id : lessonIds()) {
     LessonReport& l = rep.lessons[id];
     l.name = id;
     l.pretty = lessonTitles().at(id);
-    std::vector<HistoryEntry>& h = l.history;
-    h.reserve(guess + guess / 8);
-    size_t runStart = 0;
-    bool runRecent = false, unordered = false;
-    failed |= !eachRow(rows, uid, &id, [&](sqlite3_stmt* s) {
-      std::string_view date = viewAt(s, 0);
-      int64_t right = countAt(s, 1), wrong = countAt(s, 2), minutes = countAt(s, 3);
-      totals(date, right, wrong, minutes);
-      int order = h.empty() ? -1 : date.compare(h.back().date);
-      if (order != 0) {
-        std::reverse(h.begin() + std::ptrdiff_t(runStart), h.end());
-        runStart = h.size();
-        runRecent = recent(date);
-        // Only dates stored as blobs sort apart from the texts they hold.
-        unordered |= order > 0;
+    l.history.reserve(guess + guess / 8);
+    pass.begin(l);
+    if (rows) {
+      sqlite3_bind_int64(rows, 1, uid);
+      sqlite3_bind_text(rows, 2, id.data(), int(id.size()), SQLITE_STATIC);
+      sqlite3_bind_pointer(rows, 3, &pass, kPassType, nullptr);
+      int rc;
+      while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
       }
-      add(l, right, wrong, minutes, runRecent);
-      h.push_back(HistoryEntry{std::string(date), minutes, right, wrong});
-    });
-    std::reverse(h.begin() + std::ptrdiff_t(runStart), h.end());
-    if (unordered) newestFirst(h);
-    if (!h.empty()) l.lastPlayed = h.front().date;
-    guess = h.size();
+      failed |= rc != SQLITE_DONE;
+      sqlite3_reset(rows);
+      sqlite3_clear_bindings(rows);
+    }
+    pass.end();
+    guess = l.history.size();
   }
   std::vector<LessonReport*> merged;
   failed |= !eachRow(prepare(otherRowsSql()), uid, nullptr, [&](sqlite3_stmt* s) {
     std::string_view date = viewAt(s, 1);
     int64_t right = countAt(s, 2), wrong = countAt(s, 3), minutes = countAt(s, 4);
-    totals(date, right, wrong, minutes);
+    pass.totals(date, right, wrong, minutes);
     auto it = rep.lessons.find(std::string(viewAt(s, 0)));
     if (it == rep.lessons.end()) return;
     // A game id stored in another form (a blob of the same bytes) still counts for its game.
-    add(it->second, right, wrong, minutes, recent(date));
+    ReportPass::add(it->second, right, wrong, minutes, pass.recent(date));
     it->second.history.push_back(HistoryEntry{std::string(date), minutes, right, wrong});
     merged.push_back(&it->second);
   });
