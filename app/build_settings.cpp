@@ -2,11 +2,13 @@
 
 #include <map>
 
+#include "app/globals.h"
+
 namespace app {
 
 namespace {
 
-const std::string kWebsite = "https://pellux.example.org/";
+const char* const kWebsite = "https://pellux.example.org/";
 
 const std::map<std::string, BuildLinks>& links() {
   static const std::map<std::string, BuildLinks> m = {
@@ -29,23 +31,18 @@ BuildLinks buildLinks(const std::string& build) {
   return {kWebsite, kWebsite};
 }
 
-const std::string& supportMail() {
-  static const std::string s = "support@pellux.example.org";
-  return s;
-}
-const std::string& websiteLink() { return kWebsite; }
-const std::string& privacyLink() {
-  static const std::string s = kWebsite + "privacy";
-  return s;
-}
-
-const std::string& masterPinHash() {
+void applyLinkSettings() {
+  ::supportMail = "support@pellux.example.org";
+  ::privacyLink = std::string(kWebsite) + "privacy";
+  ::attributionsLink = std::string(kWebsite) + "attributions";
+  ::socialAppLink = "pelluxsocial://page/pellux";
+  ::socialWebLink = "https://social.example.org/pellux";
+  ::musicCredit = "Music: \"Pellux Tune\", made for this app";
+  ::musicLicenseLink = "https://creativecommons.org/licenses/by/3.0/";
+  ::companionAppKey = "pellux_companion";
 #ifdef PELLUX_MASTER_PIN_HASH
-  static const std::string s = PELLUX_MASTER_PIN_HASH;
-#else
-  static const std::string s;
+  ::masterPinHash = PELLUX_MASTER_PIN_HASH;
 #endif
-  return s;
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
-// Values that differ per build or that a deployment may change: store links, the support mail
-// address and the stored form of the master PIN. Kept in one place so they never hide in code.
+// The settings of a build: store links, the support address, the credits' links and the stored
+// form of the master PIN. They live here, in one place, and start-up copies them into the globals
+// the screens read.
 #include <string>
 
 namespace app {
@@ -13,12 +14,9 @@ struct BuildLinks {
 // The links of one build ("ios", "mac", "kindle", "android", anything else: the web site).
 BuildLinks buildLinks(const std::string& build);
 
-// Where parents write to, and the web pages the credits open.
-const std::string& supportMail();
-const std::string& websiteLink();
-const std::string& privacyLink();
-// Salted slow hash of the build's master PIN (libsodium crypto_pwhash_str format); empty when the
-// build has none. Set at configure time with -DPELLUX_MASTER_PIN_HASH=...
-const std::string& masterPinHash();
+// Fills supportMail, privacyLink, attributionsLink, the social links, the music credit, the
+// companion app's key and masterPinHash. The master PIN's salted slow hash (crypto_pwhash_str)
+// is set at configure time with -DPELLUX_MASTER_PIN_HASH=...; empty means the build has none.
+void applyLinkSettings();
 
 }  // namespace app

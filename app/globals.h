@@ -66,15 +66,15 @@ inline std::function<void()> checkStarsAndUpdate = [] {};
 inline std::function<bool(const eng::TouchEvent&)> threeSecTouch = [](const eng::TouchEvent&) { return true; };
 inline std::function<bool(const eng::TouchEvent&)> threeSecTouchOverride = [](const eng::TouchEvent&) { return true; };
 
-// The grown-ups' area and the credits. Start-up fills the first two and the master PIN from the
-// build settings; the others are settings of the build as well and have their values here.
-inline std::string supportMail;        // where support mail goes
-inline std::string privacyLink;        // the privacy-policy page
-inline std::string attributionsLink = "https://pellux.example.org/attributions";
-inline std::string socialAppLink = "pelluxsocial://page/pellux";  // the social network app's link to the page
-inline std::string socialWebLink = "https://social.example.org/pellux";
-inline std::string musicCredit = "Music: \"Pellux Tune\", made for this app";
-inline std::string musicLicenseLink = "https://creativecommons.org/licenses/by/3.0/";
-inline std::string companionAppKey = "pellux_companion";  // the promotion panel's store button `what`
+// The grown-ups' area and the credits: settings of the build, filled at start-up from
+// app/build_settings.cpp.
+inline std::string supportMail;       // where support mail goes
+inline std::string privacyLink;       // the privacy-policy page
+inline std::string attributionsLink;  // the attributions page
+inline std::string socialAppLink;     // the social network app's link to the page
+inline std::string socialWebLink;     // the same page on the web
+inline std::string musicCredit;       // the credits' music line
+inline std::string musicLicenseLink;
+inline std::string companionAppKey;   // the promotion panel's store button `what`
 // The master PIN's salted slow hash (crypto_pwhash_str); empty: the build has no master PIN.
 inline std::string masterPinHash;

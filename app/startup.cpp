@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/build_settings.h"
 #include "app/config.h"
 #include "app/globals.h"
 #include "app/scenes.h"
@@ -11,6 +12,7 @@
 #include "engine/device/files.h"
 #include "engine/input/input.h"
 #include "engine/scene/scenes.h"
+#include "screens/parents/pin.h"
 
 namespace app {
 
@@ -44,6 +46,9 @@ Session::Session(eng::Engine& engine, const StartOptions& opts) {
 
   // Build settings and their rules (win32 -> school version -> no outgoing links).
   bool fullscreen = applyBuildSettings(opts.build);
+  applyLinkSettings();
+  // An older plain-text PIN becomes its hash now, not only when the gate is first used.
+  screens::pin::migrateLegacy();
   if (fullscreen) engine.device().setFullscreen(true);
 
   updateScreenMetrics(engine.metrics());

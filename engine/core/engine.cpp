@@ -11,6 +11,7 @@
 #include "engine/anim/scope.h"
 #include "engine/anim/timers.h"
 #include "engine/anim/tweens.h"
+#include "engine/widgets/text_field.h"
 #include "engine/audio/fake_audio.h"
 #include "engine/device/files.h"
 #include "engine/display/fonts.h"
@@ -337,6 +338,12 @@ void Engine::Impl::pumpEvents(Engine& self) {
         if (ev.key.repeat) break;
         input->queueKey({keyName(ev.key.keysym.sym), ev.type == SDL_KEYDOWN});
         break;
+      case SDL_TEXTINPUT: {
+        // Typed text goes to the field that edits, in order with the keys around it.
+        std::string text = ev.text.text;
+        input->post([text] { TextField::deliverText(text); });
+        break;
+      }
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
         mouseDown = true;

@@ -19,6 +19,9 @@ using screens::Overlay;
 class CreditsTest : public ParentsTest {
  protected:
   CreditsTest() {
+    musicCredit = "Music: \"Pellux Tune\", made for this app";
+    musicLicenseLink = "https://creativecommons.org/licenses/by/3.0/";
+    companionAppKey = "pellux_companion";
     socialWebLink = "https://social.test/pellux";
     socialAppLink = "social://pellux";
     attributionsLink = "https://pellux.test/attributions";
