@@ -309,9 +309,9 @@ class ReportPass {
     unordered_ = false;
     runRecent_ = false;
   }
-  // Rows come in index order: oldest date first, a date's rows by id.
+  // Rows come in index order: oldest date first, a date's rows by id. The learner's totals are
+  // taken from the game's sums at end() (saturating sums of counts of 0 or more add up alike).
   void row(std::string_view date, int64_t right, int64_t wrong, int64_t minutes) {
-    totals(date, right, wrong, minutes);
     std::vector<HistoryEntry>& h = lesson_->history;
     int order = h.empty() ? 1 : date.compare(h.back().date);
     if (order != 0) {
@@ -337,11 +337,20 @@ class ReportPass {
         i = j;
       }
     }
-    if (!h.empty()) lesson_->lastPlayed = h.front().date;
+    if (h.empty()) return;
+    LessonReport& l = *lesson_;
+    l.lastPlayed = h.front().date;
+    rep_.totalTime = sat(rep_.totalTime, l.min_played);
+    rep_.totalAnswered = sat(rep_.totalAnswered, sat(l.right, l.wrong));
+    if (!rep_.lastPlayed || *l.lastPlayed > *rep_.lastPlayed) rep_.lastPlayed = l.lastPlayed;
   }
 
-  static void step(sqlite3_context*, int, sqlite3_value** v) {
-    auto* pass = static_cast<ReportPass*>(sqlite3_value_pointer(v[0], kPassType));
+  static void step(sqlite3_context* ctx, int, sqlite3_value** v) {
+    // The pass is looked up once per statement run and kept in the aggregate's own memory.
+    auto** slot = static_cast<ReportPass**>(sqlite3_aggregate_context(ctx, sizeof(ReportPass*)));
+    if (!slot) return;
+    if (!*slot) *slot = static_cast<ReportPass*>(sqlite3_value_pointer(v[0], kPassType));
+    ReportPass* pass = *slot;
     if (!pass || !pass->lesson_) return;
     auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v[1]));
     std::string_view date = p ? std::string_view(p, size_t(sqlite3_value_bytes(v[1]))) : std::string_view();
