@@ -28,6 +28,12 @@ inline const std::string& scratch() {
     std::filesystem::create_directories(d, ec);
     return d.string();
   }();
+  static const bool cleanup = (std::atexit([] {
+                                 std::error_code ec;
+                                 std::filesystem::remove_all(scratch(), ec);
+                               }),
+                               true);
+  (void)cleanup;
   return dir;
 }
 
