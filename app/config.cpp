@@ -47,7 +47,10 @@ double platformVersionNumber(const std::string& versionText) {
     }
   }
   if (!digit) return 0;
-  return std::stod(head);
+  // from_chars ignores the locale: a comma locale must not change the rule.
+  double v = 0;
+  std::from_chars(head.data(), head.data() + head.size(), v);
+  return v;
 }
 
 }  // namespace app

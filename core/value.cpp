@@ -93,7 +93,8 @@ int readInt(const Value& v, int def, int lo, int hi, OutOfRange mode) {
   std::optional<long long> n;
   if (v.isNumber()) {
     double d = v.asNumber();
-    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) <= double(std::numeric_limits<int32_t>::max())) {
+    if (std::isfinite(d) && d == std::floor(d) && d >= double(std::numeric_limits<int32_t>::min()) &&
+        d <= double(std::numeric_limits<int32_t>::max())) {
       n = static_cast<long long>(d);
     }
   } else if (v.isText()) {

@@ -65,7 +65,11 @@ std::optional<std::vector<Box>> SpriteSheet::parseFrames(const std::string& text
     auto fx = numberAfterKey(obj, "x"), fy = numberAfterKey(obj, "y");
     auto fw = numberAfterKey(obj, "width"), fh = numberAfterKey(obj, "height");
     if (!fx || !fy || !fw || !fh || *fw <= 0 || *fh <= 0 || *fx < 0 || *fy < 0) return std::nullopt;
-    frames.push_back({*fx, *fy, *fx + *fw, *fy + *fh});
+    // Checked in float, as the frame is kept: a huge number overflows, a far one loses its size.
+    Box b{float(*fx), float(*fy), float(*fx + *fw), float(*fy + *fh)};
+    if (!std::isfinite(b.xMax) || !std::isfinite(b.yMax) || !(b.xMax > b.xMin) || !(b.yMax > b.yMin))
+      return std::nullopt;
+    frames.push_back(b);
     at = end + 1;
   }
   if (frames.empty()) return std::nullopt;

@@ -198,6 +198,11 @@ TEST_F(KeyStoreTest, StoredNumbersAreParsedStrictly) {
   EXPECT_EQ(store.getInt("live", 1, 1, 6), 4);
   store.setValue("liveHalf", 4.5);
   EXPECT_EQ(store.getInt("liveHalf", 1, 1, 6), 1);
+  // The lowest whole number reads the same held in memory as from its file after a restart.
+  write("low.txt", "-2147483648");
+  EXPECT_EQ(KeyStore(docs).getInt("low", 7, INT32_MIN, 0), INT32_MIN);
+  store.setValue("lowLive", -2147483648.0);
+  EXPECT_EQ(store.getInt("lowLive", 7, INT32_MIN, 0), INT32_MIN);
 }
 
 TEST_F(KeyStoreTest, SwitchesAreOnUnlessTheyReadFalse) {

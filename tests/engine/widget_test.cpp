@@ -371,7 +371,10 @@ INSTANTIATE_TEST_SUITE_P(
         FramesTextRow{"missingHeight", R"({"frames":[{"x":0,"y":0,"width":64}]})", -1},
         FramesTextRow{"negative", R"({"frames":[{"x":-1,"y":0,"width":64,"height":64}]})", -1},
         FramesTextRow{"empty", R"({"frames":[]})", -1}, FramesTextRow{"unclosed", R"({"frames":[{"x":0)", -1},
-        FramesTextRow{"noFrames", "hello", -1}),
+        FramesTextRow{"noFrames", "hello", -1},
+        // Kept as float: a width beyond float's range, or a frame so far out that its size is lost.
+        FramesTextRow{"floatOverflow", R"({"frames":[{"x":0,"y":0,"width":1e39,"height":64}]})", -1},
+        FramesTextRow{"sizeLostFarOut", R"({"frames":[{"x":0,"y":99999999990,"width":64,"height":64}]})", -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Sprite, LoadRejectsPathsOutsideTheResources) {
