@@ -6,6 +6,7 @@
 
 #include "engine/scene/scenes.h"
 #include "games/math/counting.h"
+#include "games/science/animals.h"
 
 namespace pellux::games {
 namespace {
@@ -16,6 +17,7 @@ using Maker = std::function<std::unique_ptr<eng::Scene>()>;
 const std::vector<std::pair<std::string, Maker>>& table() {
   static const std::vector<std::pair<std::string, Maker>> t = {
       {"counting", [] { return std::make_unique<CountingScene>(); }},
+      {"animals", [] { return std::make_unique<AnimalsScene>(); }},
   };
   return t;
 }
