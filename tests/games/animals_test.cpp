@@ -10,6 +10,7 @@
 #include "core/content.h"
 #include "engine/audio/sound_file.h"
 #include "engine/device/clock.h"
+#include "engine/input/input.h"
 #include "games/base/registry.h"
 #include "games/science/animals.h"
 #include "kit/stickers.h"
@@ -393,6 +394,34 @@ TEST_F(Animals, ARightDropSpeaksTheNameThenTheDefinitionAndLocksFor10Ms) {
   dropLabel(0, {200, 200});
   EXPECT_EQ(at(*label(0).label), goal);
   EXPECT_EQ(rows().back(), (gametest::Row{"animals", 1, 0, 1}));
+}
+
+TEST_F(Animals, ALabelReleasedWhileAnotherLocksTheRoundGoesHomeUnjudgedAndLetsGo) {
+  open("animals");
+  settle();
+  // Finger 2 holds label 1 over its own goal box; finger 1 drops label 0 right in the same frame
+  // as finger 2 lets go.
+  const auto goal1 = at(*label(1).goal), goal0 = at(*label(0).goal);
+  h->touch(2, eng::Phase::Began, label(1).label->x, label(1).label->y);
+  h->touch(1, eng::Phase::Began, label(0).label->x, label(0).label->y);
+  h->frames(1);
+  h->touch(2, eng::Phase::Moved, goal1.x, goal1.y);
+  h->touch(1, eng::Phase::Moved, goal0.x, goal0.y);
+  h->frames(1);
+  h->touch(1, eng::Phase::Ended, goal0.x, goal0.y);
+  h->touch(2, eng::Phase::Ended, goal1.x, goal1.y);
+  h->frames(1);
+  EXPECT_TRUE(label(0).placed);
+  EXPECT_FALSE(label(1).placed);
+  EXPECT_EQ(rows().back(), (gametest::Row{"animals", 1, 0, 1}));
+  EXPECT_EQ(engine().input().focusOf(2), nullptr);
+  EXPECT_EQ(engine().input().focusOf(1), nullptr);
+  h->advance(400);
+  EXPECT_NEAR(label(1).label->y, label(1).origY, 0.01);
+  // And it can be placed afterwards.
+  placeLabel(1);
+  EXPECT_TRUE(label(1).placed);
+  EXPECT_EQ(game()->placedCount(), 2);
 }
 
 TEST_F(Animals, ADefinitionThatRunsOutEmptiesTheChannel) {
