@@ -6,6 +6,7 @@
 
 #include "engine/scene/scenes.h"
 #include "games/math/counting.h"
+#include "games/math/patterns.h"
 #include "games/language/spelling.h"
 #include "games/science/animals.h"
 
@@ -18,6 +19,7 @@ using Maker = std::function<std::unique_ptr<eng::Scene>()>;
 const std::vector<std::pair<std::string, Maker>>& table() {
   static const std::vector<std::pair<std::string, Maker>> t = {
       {"counting", [] { return std::make_unique<CountingScene>(); }},
+      {"patterns", [] { return std::make_unique<PatternsScene>(); }},
       {"spelling", [] { return std::make_unique<SpellingScene>(); }},
       {"animals", [] { return std::make_unique<AnimalsScene>(); }},
   };
