@@ -1,0 +1,49 @@
+// From the real main menu: the Word Bingo tile opens the game with its board, balloons and exit
+// control on top; two exit taps bring the menu back, which removes the game.
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "engine/widgets/scroll_view.h"
+#include "games/base/registry.h"
+#include "games/language/bingo.h"
+#include "tests/screens/menu_fixture.h"
+
+namespace {
+
+TEST(BingoFromTheMenu, TheTileOpensABoardAndTheExitControlLiesAboveEverything) {
+  menutest::Menu m({.resources = PELLUX_ASSETS});
+  pellux::games::registerAll(m.scenes());
+  auto p = m.at("tile_bingo");
+  if (p.x < screenLeft + 100 || p.x > screenRight - 100) {
+    m.strip()->scrollTo(m.strip()->scrollX() + (p.x - screenMiddleX), std::nullopt, 0);
+    m.h().frames(1);
+  }
+  m.tapObj("tile_bingo");
+  m.h().advance(1100);
+  ASSERT_EQ(m.scenes().current(), "bingo");
+  auto* g = dynamic_cast<pellux::games::BingoScene*>(m.scenes().get("bingo"));
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(int(g->cells().size()), g->boardSize() * g->boardSize());
+  EXPECT_EQ(g->balloons().size(), 22u);
+  EXPECT_EQ(g->background()->path(), "images/bg/rays.jpg");
+  auto* x = g->exitControl().get();
+  ASSERT_NE(x, nullptr);
+  const auto& kids = g->view().children();
+  const int exitAt = g->view().indexOf(x);
+  const int controlsAt = g->view().indexOf(m.h().find("restartButton")->parent());
+  ASSERT_GE(controlsAt, 0);
+  EXPECT_GT(exitAt, controlsAt);
+  EXPECT_GT(exitAt, g->view().indexOf(g->balloons().front().image->parent()));
+  EXPECT_EQ(kids.front(), g->background());
+
+  const auto xp = x->toContent({0, 0});
+  m.h().tap(xp.x, xp.y);
+  m.h().advance(100);
+  m.h().tap(xp.x, xp.y);
+  m.h().advance(700);
+  EXPECT_EQ(m.scenes().current(), "selectLevel");
+  EXPECT_FALSE(m.scenes().exists("bingo"));
+  m.h().advance(10000);  // nothing of the game runs on
+}
+
+}  // namespace
