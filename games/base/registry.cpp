@@ -6,6 +6,7 @@
 
 #include "engine/scene/scenes.h"
 #include "games/language/bingo.h"
+#include "games/math/addsub.h"
 #include "games/math/counting.h"
 #include "games/math/patterns.h"
 #include "games/language/spelling.h"
@@ -20,6 +21,7 @@ using Maker = std::function<std::unique_ptr<eng::Scene>()>;
 const std::vector<std::pair<std::string, Maker>>& table() {
   static const std::vector<std::pair<std::string, Maker>> t = {
       {"counting", [] { return std::make_unique<CountingScene>(); }},
+      {"addsub", [] { return std::make_unique<AddSubScene>(); }},
       {"bingo", [] { return std::make_unique<BingoScene>(); }},
       {"patterns", [] { return std::make_unique<PatternsScene>(); }},
       {"spelling", [] { return std::make_unique<SpellingScene>(); }},
