@@ -491,7 +491,9 @@ TEST_F(Animals, TheClassQuestionShakesWrongPicturesAndCaptionsTheAnswer) {
     for (const auto& cls : game()->table().classes)
       if (std::find(cls.pool.begin(), cls.pool.end(), c.what) != cls.pool.end()) {
         classes.insert(cls.key);
-        if (c.correct) EXPECT_EQ(cls.key, key);
+        if (c.correct) {
+          EXPECT_EQ(cls.key, key);
+        }
       }
     EXPECT_EQ(c.image->path(), "images/animals/" + c.what + ".png");
   }

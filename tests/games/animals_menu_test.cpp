@@ -1,0 +1,51 @@
+// From the real main menu: the Animals tile opens the game on its forest background with a label
+// round; two exit taps bring the menu back, which removes the game and its clips.
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "engine/widgets/scroll_view.h"
+#include "games/base/registry.h"
+#include "games/science/animals.h"
+#include "tests/screens/menu_fixture.h"
+
+namespace {
+
+TEST(AnimalsFromTheMenu, TheTileOpensALabelRoundAndTheExitControlLeavesCleanly) {
+  menutest::Menu m({.resources = PELLUX_ASSETS});
+  pellux::games::registerAll(m.scenes());
+  auto p = m.at("tile_animals");
+  if (p.x < screenLeft + 100 || p.x > screenRight - 100) {
+    m.strip()->scrollTo(m.strip()->scrollX() + (p.x - screenMiddleX), std::nullopt, 0);
+    m.h().frames(1);
+  }
+  m.tapObj("tile_animals");
+  m.h().advance(1100);
+  ASSERT_EQ(m.scenes().current(), "animals");
+  auto* g = dynamic_cast<pellux::games::AnimalsScene*>(m.scenes().get("animals"));
+  ASSERT_NE(g, nullptr);
+  ASSERT_NE(g->background(), nullptr);
+  EXPECT_EQ(g->background()->path(), "images/bg/forest.jpg");
+  EXPECT_EQ(g->lastMode(), 1);
+  EXPECT_EQ(g->labels().size(), 4u);
+
+  auto* x = g->exitControl().get();
+  ASSERT_NE(x, nullptr);
+  const auto xp = x->toContent({0, 0});
+  m.h().tap(xp.x, xp.y);
+  m.h().advance(100);
+  m.h().tap(xp.x, xp.y);
+  m.h().advance(700);
+  EXPECT_EQ(m.scenes().current(), "selectLevel");
+  EXPECT_FALSE(m.scenes().exists("animals"));
+  int loads = 0, unloads = 0;
+  for (const auto& e : m.h().audio().log)
+    if (e.path.find("_def.mp3") != std::string::npos) {
+      loads += e.op == "load";
+      unloads += e.op == "unload";
+    }
+  EXPECT_EQ(loads, 5);
+  EXPECT_EQ(unloads, 5);
+  m.h().advance(10000);
+}
+
+}  // namespace
