@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/scene/scenes.h"
+#include "games/language/compound.h"
 #include "games/language/bingo.h"
 #include "games/math/addsub.h"
 #include "games/math/counting.h"
@@ -20,6 +21,7 @@ using Maker = std::function<std::unique_ptr<eng::Scene>()>;
 // One line per game.
 const std::vector<std::pair<std::string, Maker>>& table() {
   static const std::vector<std::pair<std::string, Maker>> t = {
+      {"compound", [] { return std::make_unique<CompoundScene>(); }},
       {"counting", [] { return std::make_unique<CountingScene>(); }},
       {"addsub", [] { return std::make_unique<AddSubScene>(); }},
       {"bingo", [] { return std::make_unique<BingoScene>(); }},
