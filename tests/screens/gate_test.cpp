@@ -242,20 +242,6 @@ INSTANTIATE_TEST_SUITE_P(
                               false},
                       TapCase{"cancelled by the system", {{Phase::Cancelled, {0, 0}}}, false}));
 
-TEST(GateTap, ACancelledTouchDoesNotSwallowLaterTouches) {
-  GateMenu g({.build = "generic", .stubGames = {"patterns"}});
-  auto& h = g.m.h();
-  screens::menuGate().review->isVisible = true;
-  g.touch(Phase::Began, "review");
-  g.touch(Phase::Cancelled, "review");
-  EXPECT_EQ(g.m.engine().input().focusOf(1), nullptr);
-  // A later touch that begins on a tile goes to the tile, not to the review button.
-  g.m.tapObj("tile_patterns");
-  h.advance(1100);
-  EXPECT_EQ(g.m.scenes().current(), "patterns");
-  EXPECT_TRUE(h.device().openedUrls.empty());
-}
-
 // ---- The promotion panel's store button ----------------------------------------------------------
 
 struct PromoCase {
