@@ -405,15 +405,21 @@ TEST_F(Bingo, AWonBoardIgnoresCardsVoicesBingoAndSendsTheOwlThenWaitsForTheResta
   EXPECT_TRUE(game()->won());  // it never moves on by itself
   EXPECT_EQ(wordClips(), clipsAtWin);
 
-  const std::string firstWord = game()->cells()[0].word;
   tapWhenReachable(h->find("restartButton"));
   EXPECT_EQ(played("sounds/pop"), 1);
   EXPECT_FALSE(game()->won());
   EXPECT_EQ(game()->banner(), nullptr);
   EXPECT_EQ(game()->cells().size(), 16u);
   EXPECT_TRUE(game()->firstWordPending());
+  const std::string firstOfNewBoard = game()->cells()[0].word;
   EXPECT_LT(h->find("restartButton")->xScale, 0.02);
   EXPECT_EQ(h->find("bingoBanner"), nullptr);
+  // The shrunk button still sits there: a tap on its centre does nothing until the next win.
+  const auto* restart = h->find("restartButton");
+  ASSERT_EQ(h->topmostAt(restart->x, restart->y), restart);
+  h->tap(restart->x, restart->y);
+  EXPECT_EQ(played("sounds/pop"), 1);
+  EXPECT_EQ(game()->cells()[0].word, firstOfNewBoard);
   h->advance(1100);
   EXPECT_EQ(played("voices/bingo/findtheword."), 2);
 }
