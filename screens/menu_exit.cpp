@@ -6,17 +6,11 @@
 #include "engine/display/stage.h"
 #include "engine/widgets/image_button.h"
 #include "kit/text.h"
+#include "screens/overlay_parts.h"
 
 namespace screens {
 
-namespace {
-
-void playClick() {
-  auto it = sounds.find("click");
-  if (it != sounds.end() && it->second) eng::Engine::current().audio().play(it->second);
-}
-
-}  // namespace
+using overlay::playClick;
 
 eng::Ref<eng::Group> openExitQuestion(const eng::Scope* scope) {
   auto& stage = eng::Engine::current().stage();
@@ -27,7 +21,7 @@ eng::Ref<eng::Group> openExitQuestion(const eng::Scope* scope) {
   shade->alpha = 0.9f;
   shade->onTouch(catchTouch, scope);
 
-  auto text = zarn::makeCustomText("Exit This App?", "PoetsenOne-Regular", 72, 3);
+  auto text = zarn::makeCustomText("Exit This App?", overlay::kFont, 72, 3);
   q->insert(text);
   text->x = screenMiddleX;
   text->y = screenMiddleY - 100;

@@ -15,13 +15,14 @@
 #include "engine/input/input.h"
 #include "engine/widgets/image_button.h"
 #include "kit/text.h"
+#include "screens/overlay_parts.h"
 #include "screens/select_level.h"
 
 namespace zarn {
 
 namespace {
 
-constexpr const char* kFont = "PoetsenOne-Regular";
+using screens::overlay::kFont;
 const eng::Color kGrey{0.47f, 0.47f, 0.47f, 1};
 constexpr const char* kNoLinks = "This edition of the app doesn't allow external linking.";
 

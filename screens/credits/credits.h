@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/types.h"
-#include "screens/parents/overlay.h"
+#include "screens/overlay.h"
 
 namespace eng {
 class DisplayObject;

@@ -18,13 +18,14 @@
 #include "kit/text.h"
 #include "kit/toast.h"
 #include "kit/voices.h"
-#include "screens/learners/overlay_parts.h"
+#include "screens/overlay_parts.h"
 
 namespace screens {
 
 namespace {
 
 namespace pf = core::profile;
+using overlay::addPictureButton;
 
 constexpr float kAvatarSize = 160;
 
@@ -35,43 +36,14 @@ bool mayEarnRewards() { return core::fileHandler::getSwitch(pf::key("profile_set
 bool mayViewStars() { return core::fileHandler::getSwitch(pf::key("profile_setting2_", pf::currentId), true); }
 bool mayChangeAvatar() { return core::fileHandler::getSwitch(pf::key("profile_setting3_", pf::currentId), true); }
 
-// The chosen background as a full-screen backdrop that swallows touches, at the bottom of `g`.
-eng::Ref<eng::Image> addBackgroundBackdrop(eng::Group& g, int index, const eng::Scope* scope) {
-  auto b = std::make_shared<eng::Image>(kit::backgroundPicture(index), bg_sizes.splash_w / 1.5f,
-                                        bg_sizes.splash_h / 1.5f);
-  b->x = screenMiddleX;
-  b->y = screenMiddleY;
-  b->onTouch(catchTouch, scope);
-  g.insert(0, b);
-  return b;
-}
-
 // A vertically scrolling view over the whole screen, without a background.
 eng::Ref<eng::ScrollView> addFullScreenView(eng::Group& g, float claimThreshold) {
-  eng::ScrollOpts so;
-  so.left = screenLeft;
-  so.top = screenTop;
-  so.width = screenWidth;
-  so.height = screenHeight;
-  so.horizontal = false;
-  so.vertical = true;
-  so.claimThreshold = claimThreshold;
-  return eng::newScrollView(&g, so);
-}
-
-// A picture button whose pressed picture is the same one at `pressed` of its size.
-eng::Ref<eng::ImageButton> addPictureButton(eng::Group& g, const std::string& image, float w, float h, float pressed,
-                                            eng::Vec2 at, std::function<void()> onTap) {
-  eng::ButtonOpts o;
-  o.image = image;
-  o.w = w;
-  o.h = h;
-  o.pressedW = w * pressed;
-  o.pressedH = h * pressed;
-  o.onRelease = [onTap = std::move(onTap)](const eng::TouchEvent&) {
-    if (onTap) onTap();
-  };
-  return eng::newImageButton(&g, o, at.x, at.y);
+  overlay::StripOpts o;
+  o.top = screenTop;
+  o.height = screenHeight;
+  o.vertical = true;
+  o.claimThreshold = claimThreshold;
+  return overlay::addStrip(g, o);
 }
 
 }  // namespace
@@ -136,7 +108,7 @@ KidsView::KidsView() : Overlay("kidsView") {
     addPictureButton(g, "images/core/stars.png", b.w, b.h, 0.98f, b.stars, [] { showStarChart(); })->name =
         "kidsStars";
 
-  exit_ = overlay::addExit(g, closeHandler(), scope());
+  exit_ = exitPicture();
   exit_->name = "kidsExit";
   pushBackEntry();
 }
@@ -146,7 +118,9 @@ void KidsView::setPageBackground(int index) {
   if (index < 1 || index > kit::kBackgroundCount) index = 1;
   if (backgroundPicture_) backgroundPicture_->removeSelf();
   background_ = index;
-  backgroundPicture_ = addBackgroundBackdrop(group(), index, scope());
+  // Behind everything else on the page.
+  backgroundPicture_ = backdropPicture(kit::backgroundPicture(index));
+  backgroundPicture_->toBack();
   backgroundPicture_->name = "kidsBackground";
 }
 
@@ -157,15 +131,10 @@ void KidsView::openAvatarStrip() {
   if (editButton_) editButton_->isVisible = false;
 
   const float ay = avatarY();
-  eng::ScrollOpts so;
-  so.left = screenLeft;
+  overlay::StripOpts so;
   so.top = ay - 100;
-  so.width = screenWidth;
   so.height = 240;
-  so.horizontal = true;
-  so.vertical = false;
-  so.claimThreshold = 10;
-  strip_ = eng::newScrollView(&group(), so);
+  strip_ = overlay::addStrip(group(), so);
   strip_->name = "kidsAvatarStrip";
   const float cy = so.height / 2;
   for (int k = 1; k <= pf::maxAvatar; ++k) {
@@ -214,7 +183,7 @@ void KidsView::onClosed() { playSound("pop"); }
 StarChart::StarChart() : Overlay("starChart") {
   eng::Group& g = group();
   playSound("pop");
-  addBackgroundBackdrop(g, kit::selectedBackground(pf::currentId), scope())->name = "starChartBackdrop";
+  backdropPicture(kit::backgroundPicture(kit::selectedBackground(pf::currentId)))->name = "starChartBackdrop";
   view_ = addFullScreenView(g, 10);
   view_->name = "starChartView";
 
@@ -247,7 +216,7 @@ StarChart::StarChart() : Overlay("starChart") {
   }
   eng::newText(&view_->content(), "", cx, 320.f * float(ids.size()), "", 24)->name = "chartEnd";
 
-  overlay::addExit(g, closeHandler(), scope())->name = "starChartExit";
+  exitPicture()->name = "starChartExit";
   pushBackEntry();
 }
 
@@ -266,7 +235,7 @@ BackgroundPicker::BackgroundPicker() : Overlay("backgroundPicker") {
   eng::Group& g = group();
   unlocked_ = kit::unlockedBackgrounds(pf::currentId);
   chosen_ = kit::selectedBackground(pf::currentId);
-  addBackgroundBackdrop(g, chosen_, scope())->name = "pickerBackdrop";
+  backdropPicture(kit::backgroundPicture(chosen_))->name = "pickerBackdrop";
   view_ = addFullScreenView(g, 8);
   view_->name = "pickerView";
 
@@ -293,7 +262,7 @@ BackgroundPicker::BackgroundPicker() : Overlay("backgroundPicker") {
   check_->name = "pickerCheck";
   placeCheck(true);
 
-  overlay::addExit(g, closeHandler(), scope())->name = "pickerExit";
+  exitPicture()->name = "pickerExit";
   pushBackEntry();
   // The hint comes a moment later, and never once the picker has gone.
   engine().timers().after(
@@ -326,17 +295,9 @@ void BackgroundPicker::onClosed() { playSound("pop"); }
 
 // ---- Opening -----------------------------------------------------------------------------------
 
-namespace {
-template <class T>
-void openOnce() {
-  if (!eng::Engine::currentOrNull() || Overlay::find<T>()) return;
-  Overlay::make<T>();
-}
-}  // namespace
-
-void showKidsView() { openOnce<KidsView>(); }
-void showStarChart() { openOnce<StarChart>(); }
-void showBackgroundPicker() { openOnce<BackgroundPicker>(); }
+void showKidsView() { Overlay::openOnce<KidsView>(); }
+void showStarChart() { Overlay::openOnce<StarChart>(); }
+void showBackgroundPicker() { Overlay::openOnce<BackgroundPicker>(); }
 
 KidsView* openKidsView() { return Overlay::find<KidsView>(); }
 StarChart* openStarChart() { return Overlay::find<StarChart>(); }

@@ -10,7 +10,7 @@
 
 #include "engine/core/types.h"
 #include "engine/display/display_object.h"
-#include "screens/parents/overlay.h"
+#include "screens/overlay.h"
 
 namespace eng {
 class Image;

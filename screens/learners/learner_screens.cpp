@@ -16,6 +16,7 @@
 #include "engine/widgets/text_field.h"
 #include "kit/text.h"
 #include "kit/toast.h"
+#include "screens/overlay_parts.h"
 
 namespace screens {
 
@@ -32,18 +33,13 @@ core::KeyStore* store() { return core::fileHandler::installed(); }
 
 // ---- Manage Users --------------------------------------------------------------------------------
 
-ManageUsers::ManageUsers() : engine_(&eng::Engine::current()) {
-  group_ = eng::newGroup(&engine_->stage());
-  group_->name = "manageUsers";
-  addBackdrop(*group_, &scope_)->name = "manageUsersBackdrop";
-  core::CloseHandler closeHandler = closeOnEnded([this] { close(); });
-  addExit(*group_, closeHandler, &scope_)->name = "manageUsersExit";
-  addLabel(*group_, "Manage Users", 56, 4, screenMiddleX, screenTop + 60)->name = "manageUsersTitle";
+ManageUsers::ManageUsers() : Overlay("manageUsers") {
+  backdropPicture()->name = "manageUsersBackdrop";
+  exitPicture()->name = "manageUsersExit";
+  addLabel(group(), "Manage Users", 56, 4, screenMiddleX, screenTop + 60)->name = "manageUsersTitle";
   buildProfiles();
-  entry_ = core::BackEntry(closeHandler);
+  pushBackEntry();
 }
-
-ManageUsers::~ManageUsers() = default;
 
 eng::Vec2 ManageUsers::cardAt(int id) {
   static const int cols[6] = {-1, 0, 1, -1, 0, 1};
@@ -53,9 +49,9 @@ eng::Vec2 ManageUsers::cardAt(int id) {
 }
 
 void ManageUsers::buildProfiles() {
-  if (closed_) return;
+  if (closed()) return;
   if (grid_) grid_->removeSelf();
-  grid_ = eng::newGroup(group_.get());
+  grid_ = eng::newGroup(&group());
   grid_->name = "manageUsersGrid";
   for (int id = 1; id <= pf::kSlotCount; ++id) {
     pf::LearnerSlot& s = slots_[size_t(id - 1)];
@@ -78,27 +74,20 @@ void ManageUsers::open(int id) {
 }
 
 void ManageUsers::open(int id, LearnerForm::Mode mode) {
-  if (closed_ || !pf::validId(id) || openLearnerForm()) return;
-  openSlot<LearnerForm>() = std::make_shared<LearnerForm>(mode, id, slots_[size_t(id - 1)]);
+  if (closed() || !pf::validId(id) || openLearnerForm()) return;
+  make<LearnerForm>(mode, id, slots_[size_t(id - 1)]);
 }
 
-void ManageUsers::close() {
-  if (closed_) return;
-  closed_ = true;
-  closeOverlay(*group_, entry_, scope_);
-  releaseOverlay(this, *engine_);
-}
+void ManageUsers::onClosed() { playClick(); }
 
 // ---- The Edit and Add forms ---------------------------------------------------------------------
 
 LearnerForm::LearnerForm(Mode mode, int id, const pf::LearnerSlot& slot)
-    : engine_(&eng::Engine::current()), mode_(mode), id_(id), working_(slot) {
+    : Overlay(mode == Mode::Edit ? "editUser" : "addUser"), mode_(mode), id_(id), working_(slot) {
   if (mode_ == Mode::Add) working_.name.clear();
   if (working_.avatar < 1 || working_.avatar > pf::maxAvatar) working_.avatar = 1;
-  group_ = eng::newGroup(&engine_->stage());
-  group_->name = mode_ == Mode::Edit ? "editUser" : "addUser";
-  eng::Group& g = *group_;
-  addBackdrop(g, &scope_)->name = "formBackdrop";
+  eng::Group& g = group();
+  backdropPicture()->name = "formBackdrop";
 
   const float mx = screenMiddleX, my = screenMiddleY;
   addLabel(g, "Name: ", 36, 3, mx, my - 334);
@@ -108,18 +97,15 @@ LearnerForm::LearnerForm(Mode mode, int id, const pf::LearnerSlot& slot)
   frame->setStrokeColor(eng::Color{0, 0, 0, 1});
   frame->name = "nameFrame";
   // The field comes a moment after the form, and never once the form has gone.
-  engine_->timers().after(150, [this](const eng::TimerEvent&) { showField(); }, &scope_);
+  engine().timers().after(150, [this](const eng::TimerEvent&) { showField(); }, scope());
 
   const float avatarLabelY = my - 176;
   addLabel(g, "Avatar: ", 36, 3, mx, avatarLabelY);
-  eng::ScrollOpts so;
-  so.left = screenLeft;
+  overlay::StripOpts so;
   so.top = avatarLabelY + 32;
-  so.width = screenWidth;
   so.height = 144;
-  so.vertical = false;
   so.background = eng::Color{1, 1, 1, 0.5f};
-  strip_ = eng::newScrollView(&g, so);
+  strip_ = addStrip(g, so);
   strip_->name = "avatarStrip";
   for (int k = 1; k <= pf::maxAvatar; ++k) {
     eng::ButtonOpts b;
@@ -158,7 +144,7 @@ LearnerForm::LearnerForm(Mode mode, int id, const pf::LearnerSlot& slot)
     addButton(g, false, "Save", big, mx - 164, by, save)->name = "formSave";
     addButton(g, false, "Cancel", big, mx + 164, by, cancel)->name = "formCancel";
   }
-  entry_ = core::BackEntry(closeOnEnded([this] { close(); }));
+  pushBackEntry();
 }
 
 LearnerForm::~LearnerForm() = default;
@@ -166,26 +152,26 @@ LearnerForm::~LearnerForm() = default;
 bool LearnerForm::shieldUp() const { return shield_ && !shield_->removed(); }
 
 void LearnerForm::showField() {
-  if (closed_ || field_) return;
-  field_ = eng::newTextField(group_.get(), screenMiddleX, screenMiddleY - 270, 300, 64, true);
+  if (closed() || field_) return;
+  field_ = eng::newTextField(&group(), screenMiddleX, screenMiddleY - 270, 300, 64, true);
   field_->name = "nameField";
   field_->setText(working_.name);
   field_->onInput([this](const eng::UserInput& u) { onNameInput(u.kind, u.text); });
 }
 
 void LearnerForm::onNameInput(int kind, const std::string& text) {
-  if (closed_) return;
+  if (closed()) return;
   switch (kind) {
     case eng::UserInput::Began:
       if (!shieldUp()) {
-        shield_ = eng::newRect(group_.get(), screenMiddleX, screenMiddleY, screenWidth + 200, screenHeight + 200);
+        shield_ = eng::newRect(&group(), screenMiddleX, screenMiddleY, screenWidth + 200, screenHeight + 200);
         shield_->name = "keyboardShield";
         shield_->setFillColor(eng::Color{1, 1, 1, 1});
         shield_->alpha = 0.01f;
         shield_->onTouch([](const eng::TouchEvent& e) {
           if (e.phase == eng::Phase::Began) eng::TextField::hideKeyboard();
           return true;
-        }, &scope_);
+        }, scope());
         // The field stays above the shield, as a native field floats above everything.
         field_->toFront();
       }
@@ -213,14 +199,14 @@ void LearnerForm::placeCheck(bool scroll) {
 }
 
 void LearnerForm::chooseAvatar(int k) {
-  if (closed_ || k < 1 || k > pf::maxAvatar) return;
+  if (closed() || k < 1 || k > pf::maxAvatar) return;
   working_.avatar = k;
   placeCheck(false);
   playClick();
 }
 
 void LearnerForm::flipSwitch(int which) {
-  if (closed_ || which < 1 || which > 3) return;
+  if (closed() || which < 1 || which > 3) return;
   auto& box = *boxes_[size_t(which - 1)];
   playClick();
   box.set(!box.isOn);
@@ -228,7 +214,7 @@ void LearnerForm::flipSwitch(int which) {
 }
 
 void LearnerForm::save() {
-  if (closed_) return;
+  if (closed()) return;
   if (field_) working_.name = field_->text();
   const std::string name = pf::cutName(working_.name);
   if (!pf::isValidName(name)) {
@@ -252,15 +238,15 @@ void LearnerForm::save() {
 
 void LearnerForm::ask(const std::string& title, const std::string& message, std::function<void()> onYes) {
   // The answer may come later (through the input queue): it acts only while the form is open.
-  auto alive = scope_.token();
-  engine_->device().alert(title, message, {"Yes", "No"}, [this, alive, onYes](eng::AlertResult a) {
-    if (alive.expired() || closed_) return;
+  auto alive = scope()->token();
+  engine().device().alert(title, message, {"Yes", "No"}, [this, alive, onYes](eng::AlertResult a) {
+    if (alive.expired() || closed()) return;
     if (a.clicked && a.index == 1) onYes();
   });
 }
 
 void LearnerForm::resetRewards() {
-  if (closed_) return;
+  if (closed()) return;
   ask("Reset Rewards?", "Clear All Stickers/Rewards?", [this] { doResetRewards(); });
 }
 
@@ -277,7 +263,7 @@ void LearnerForm::doResetRewards() {
 }
 
 void LearnerForm::deleteUser() {
-  if (closed_) return;
+  if (closed()) return;
   if (id_ == pf::currentId) {
     zarn::showToast("Can't delete current user.");
     return;
@@ -299,13 +285,11 @@ void LearnerForm::doDeleteUser() {
   close();
 }
 
-void LearnerForm::close() {
-  if (closed_) return;
-  closed_ = true;
-  closeOverlay(*group_, entry_, scope_);  // the field goes with it and gives up the keyboard
+// The field went with the group and gave up the keyboard.
+void LearnerForm::onClosed() {
+  playClick();
   if (ManageUsers* m = openManageUsers()) m->buildProfiles();
   eng::TextField::hideKeyboard();
-  releaseOverlay(this, *engine_);
 }
 
 // ---- Switch Users -----------------------------------------------------------------------------------
@@ -329,14 +313,11 @@ std::vector<eng::Vec2> SwitchUsers::cardPlaces() const {
   return out;
 }
 
-SwitchUsers::SwitchUsers() : engine_(&eng::Engine::current()) {
-  group_ = eng::newGroup(&engine_->stage());
-  group_->name = "switchUsers";
-  eng::Group& g = *group_;
-  addBackdrop(g, &scope_)->name = "switchUsersBackdrop";
+SwitchUsers::SwitchUsers() : Overlay("switchUsers") {
+  eng::Group& g = group();
+  backdropPicture()->name = "switchUsersBackdrop";
   addLabel(g, "Switch Users", 56, 4, screenMiddleX, screenTop + 60)->name = "switchUsersTitle";
-  core::CloseHandler closeHandler = closeOnEnded([this] { close(); });
-  addExit(g, closeHandler, &scope_)->name = "switchUsersExit";
+  exitPicture()->name = "switchUsersExit";
 
   std::vector<pf::LearnerSlot> named;
   for (int id = 1; id <= pf::kSlotCount; ++id) {
@@ -365,36 +346,26 @@ SwitchUsers::SwitchUsers() : engine_(&eng::Engine::current()) {
       mark->y = places[i].y - kCardH / 2 + 24;
     }
   }
-  entry_ = core::BackEntry(closeHandler);
+  pushBackEntry();
 }
 
-SwitchUsers::~SwitchUsers() = default;
-
 void SwitchUsers::choose(int id) {
-  if (closed_) return;
+  if (closed()) return;
   if (id != pf::currentId && store()) pf::switchTo(*store(), id);
   close();
 }
 
-void SwitchUsers::close() {
-  if (closed_) return;
-  closed_ = true;
-  closeOverlay(*group_, entry_, scope_);
-  releaseOverlay(this, *engine_);
-}
+void SwitchUsers::onClosed() { playClick(); }
 
 // ---- Entry points -------------------------------------------------------------------------------------
 
-ManageUsers* openManageUsers() { return openOverlay<ManageUsers>(); }
-LearnerForm* openLearnerForm() { return openOverlay<LearnerForm>(); }
-SwitchUsers* openSwitchUsers() { return openOverlay<SwitchUsers>(); }
+ManageUsers* openManageUsers() { return Overlay::find<ManageUsers>(); }
+LearnerForm* openLearnerForm() { return Overlay::find<LearnerForm>(); }
+SwitchUsers* openSwitchUsers() { return Overlay::find<SwitchUsers>(); }
 
 namespace profile {
 
-void manage() {
-  if (openManageUsers() || !eng::Engine::currentOrNull()) return;
-  openSlot<ManageUsers>() = std::make_shared<ManageUsers>();
-}
+void manage() { Overlay::openOnce<ManageUsers>(); }
 
 void buildProfiles() {
   if (ManageUsers* m = openManageUsers()) m->buildProfiles();
@@ -408,10 +379,7 @@ void add(int id) {
   if (ManageUsers* m = openManageUsers()) m->open(id, LearnerForm::Mode::Add);
 }
 
-void switchUsers() {
-  if (openSwitchUsers() || !eng::Engine::currentOrNull()) return;
-  openSlot<SwitchUsers>() = std::make_shared<SwitchUsers>();
-}
+void switchUsers() { Overlay::openOnce<SwitchUsers>(); }
 
 }  // namespace profile
 

@@ -13,62 +13,26 @@
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/scroll_view.h"
 #include "kit/text.h"
+#include "screens/overlay_parts.h"
 
 namespace screens {
 
 namespace {
 
-constexpr const char* kFont = "PoetsenOne-Regular";
+using namespace overlay;
+
 constexpr float kStripH = 200;
 constexpr float kActivityW = 260.87f, kActivityH = 164.35f;
 constexpr float kCardW = 200, kCardH = 126;
-
-void playClick() {
-  auto it = sounds.find("click");
-  if (it != sounds.end() && it->second) eng::Engine::current().audio().play(it->second);
-}
-
-// The open Builder; shared so that a close from inside one of its own callbacks can keep it alive
-// until the next frame.
-std::shared_ptr<LessonBuilder>& owner() {
-  static std::shared_ptr<LessonBuilder> b;
-  return b;
-}
-
-eng::Ref<zarn::StyledText> label(eng::Group& g, const std::string& text, float size, float border, float x, float y) {
-  auto t = zarn::makeCustomText(text, kFont, size, border);
-  g.insert(t);
-  t->x = x;
-  t->y = y;
-  return t;
-}
-
-eng::Ref<eng::ImageButton> blueButton(eng::Group& g, const std::string& text, float x, float y,
-                                      std::function<void(const eng::TouchEvent&)> onRelease) {
-  eng::ButtonOpts o;
-  o.image = "images/button_blue.png";
-  o.w = 216;
-  o.h = 102.6f;
-  o.pressedW = 212.4f;
-  o.pressedH = 100.8f;
-  o.label = text;
-  o.font = zarn::fontFile(kFont);
-  o.fontSize = 30;
-  o.emboss = true;
-  o.onRelease = std::move(onRelease);
-  return eng::newImageButton(&g, o, x, y);
-}
+constexpr ButtonSize kBlue{216, 102.6f, 212.4f, 100.8f, 30};
 
 // A sideways-scrolling strip across the whole screen, its top edge at `top`.
 eng::Ref<eng::ScrollView> sideStrip(eng::Group& g, float top, std::optional<eng::Color> background) {
-  eng::ScrollOpts o;
-  o.left = screenLeft;
+  StripOpts o;
   o.top = top;
-  o.width = screenWidth;
   o.height = kStripH;
-  o.vertical = false;
   o.background = background;
-  return eng::newScrollView(&g, o);
+  return addStrip(g, o);
 }
 
 }  // namespace
@@ -79,32 +43,14 @@ float LessonBuilder::activityX(int k) {
   return 300.f * float(k - 1) + kActivityW / 2 + 20 + (extraWideScreen ? 80.f : 0.f);
 }
 
-LessonBuilder::LessonBuilder() : engine_(&eng::Engine::current()) {
-  eng::Stage& stage = engine_->stage();
-  group_ = eng::newGroup(&stage);
-  group_->name = "lessonBuilder";
-  eng::Group& g = *group_;
+LessonBuilder::LessonBuilder() : Overlay("lessonBuilder") {
+  eng::Group& g = group();
+  backdropPicture()->name = "lessonBuilderBackdrop";
+  exitPicture()->name = "lessonBuilderExit";
 
-  auto backdrop = eng::newImage(&g, "images/core/bg.jpg", bg_sizes.splash_w / 1.5f, bg_sizes.splash_h / 1.5f);
-  backdrop->name = "lessonBuilderBackdrop";
-  backdrop->x = screenMiddleX;
-  backdrop->y = screenMiddleY;
-  backdrop->onTouch(catchTouch, &scope_);
-
-  // The close handler: acts on "ended" only and always consumes the touch.
-  core::CloseHandler closeHandler = [this](const eng::TouchEvent& e) {
-    if (e.phase == eng::Phase::Ended) close();
-    return true;
-  };
-  auto exit = eng::newImage(&g, "images/exit.png", 90, 90);
-  exit->name = "lessonBuilderExit";
-  exit->x = screenLeft + 75;
-  exit->y = screenTop + 75;
-  exit->onTouch(closeHandler, &scope_);
-
-  label(g, "Lesson Builder", 56, 4, screenMiddleX, screenTop + 60)->name = "lessonBuilderTitle";
+  addLabel(g, "Lesson Builder", 56, 4, screenMiddleX, screenTop + 60)->name = "lessonBuilderTitle";
   const float lessonLabelY = screenTop + 120;
-  label(g, "Lesson", 28, 2, screenMiddleX, lessonLabelY);
+  addLabel(g, "Lesson", 28, 2, screenMiddleX, lessonLabelY);
 
   lessonStrip_ = sideStrip(g, lessonLabelY + 20, eng::Color{1, 1, 1, 0.5f});
   lessonStrip_->name = "lessonStrip";
@@ -114,11 +60,11 @@ LessonBuilder::LessonBuilder() : engine_(&eng::Engine::current()) {
   lessonEnd_ = eng::newText(&lessonStrip_->content(), "", 0, kStripH / 2, "", 28);
   lessonEnd_->name = "lessonEnd";
 
-  hint_ = label(g, "Tap an activity below to add it to the lesson.", 28, 2, screenMiddleX, lessonMid);
+  hint_ = addLabel(g, "Tap an activity below to add it to the lesson.", 28, 2, screenMiddleX, lessonMid);
   hint_->name = "lessonHint";
 
   const float availableY = lessonMid + 130;
-  label(g, "Available Activities", 28, 2, screenMiddleX, availableY);
+  addLabel(g, "Available Activities", 28, 2, screenMiddleX, availableY);
 
   activityStrip_ = sideStrip(g, availableY + 20, std::nullopt);
   activityStrip_->name = "activityStrip";
@@ -139,19 +85,15 @@ LessonBuilder::LessonBuilder() : engine_(&eng::Engine::current()) {
   eng::newText(&activityStrip_->content(), "", 300.f * 18 + 105, kStripH / 2, "", 28)->name = "activityEnd";
 
   const float buttonsY = screenMiddleY + 270;
-  blueButton(g, "Load Previous", screenMiddleX + 180, buttonsY, [this](const eng::TouchEvent&) {
-    loadPrevious();
-  })->name = "loadPrevious";
-  blueButton(g, "Run Lesson", screenMiddleX - 180, buttonsY, [this](const eng::TouchEvent&) {
-    runLesson();
-  })->name = "runLesson";
-  label(g, "Current User: " + core::profile::currentName, 24, 2, screenMiddleX - 180, buttonsY + 70)->name =
+  addButton(g, false, "Load Previous", kBlue, screenMiddleX + 180, buttonsY, [this] { loadPrevious(); })->name =
+      "loadPrevious";
+  addButton(g, false, "Run Lesson", kBlue, screenMiddleX - 180, buttonsY, [this] { runLesson(); })->name =
+      "runLesson";
+  addLabel(g, "Current User: " + core::profile::currentName, 24, 2, screenMiddleX - 180, buttonsY + 70)->name =
       "lessonBuilderUser";
 
-  entry_ = core::BackEntry(closeHandler);
+  pushBackEntry();
 }
-
-LessonBuilder::~LessonBuilder() = default;
 
 std::vector<core::lesson::PlanLine> LessonBuilder::lines() const {
   std::vector<core::lesson::PlanLine> out;
@@ -162,7 +104,7 @@ std::vector<core::lesson::PlanLine> LessonBuilder::lines() const {
 bool LessonBuilder::hintShown() const { return hint_ && hint_->isVisible; }
 
 void LessonBuilder::tapActivity(const std::string& what, bool replay) {
-  if (closed_ || !core::lesson::isSupported(what)) return;
+  if (closed() || !core::lesson::isSupported(what)) return;
   if (!replay) playClick();
   hint_->isVisible = false;
   std::vector<core::lesson::PlanLine> model = lines();
@@ -177,7 +119,7 @@ void LessonBuilder::tapActivity(const std::string& what, bool replay) {
 }
 
 void LessonBuilder::plus(int i) {
-  if (closed_ || i < 1 || i > int(cards_.size())) return;
+  if (closed() || i < 1 || i > int(cards_.size())) return;
   playClick();
   LessonCard& c = cards_[size_t(i - 1)];
   c.count = std::min(c.count + 1, core::lesson::kMaxCount);
@@ -185,7 +127,7 @@ void LessonBuilder::plus(int i) {
 }
 
 void LessonBuilder::minus(int i) {
-  if (closed_ || i < 1 || i > int(cards_.size())) return;
+  if (closed() || i < 1 || i > int(cards_.size())) return;
   playClick();
   LessonCard& c = cards_[size_t(i - 1)];
   if (--c.count <= 0) {
@@ -196,7 +138,7 @@ void LessonBuilder::minus(int i) {
 }
 
 void LessonBuilder::loadPrevious() {
-  if (closed_) return;
+  if (closed()) return;
   playClick();
   std::optional<std::vector<core::lesson::PlanLine>> file = core::lesson::loadPlanFile();
   if (!file) return;
@@ -209,7 +151,7 @@ void LessonBuilder::loadPrevious() {
 }
 
 void LessonBuilder::runLesson() {
-  if (closed_ || cards_.empty()) return;
+  if (closed() || cards_.empty()) return;
   const std::vector<core::lesson::PlanLine> plan = lines();
   core::lesson::savePlanFile(core::lesson::planFilePath(), plan);
   core::lesson::setPlan(plan);
@@ -218,19 +160,7 @@ void LessonBuilder::runLesson() {
   core::lesson::start();
 }
 
-void LessonBuilder::close() {
-  if (closed_) return;
-  closed_ = true;
-  group_->removeSelf();
-  playClick();
-  entry_.remove();
-  scope_.reset();
-  // This may run inside one of the Builder's own callbacks: it goes at the next frame.
-  if (owner().get() == this) {
-    std::shared_ptr<LessonBuilder> keep = std::move(owner());
-    engine_->input().post([keep] {});
-  }
-}
+void LessonBuilder::onClosed() { playClick(); }
 
 void LessonBuilder::addCard(const std::string& what, int count) {
   eng::Group& strip = lessonStrip_->content();
@@ -305,21 +235,8 @@ void LessonBuilder::showCount(LessonCard& c) {
   if (c.subtitle->text() != s) c.subtitle->setText(s);
 }
 
-LessonBuilder* openLessonBuilder() {
-  std::shared_ptr<LessonBuilder>& b = owner();
-  if (!b) return nullptr;
-  eng::Engine* e = eng::Engine::currentOrNull();
-  // A Builder left from an engine that has gone is dropped without touching its display.
-  if (!e || b->engine() != e || b->closed() || e->stage().indexOf(&b->group()) < 0) {
-    b.reset();
-    return nullptr;
-  }
-  return b.get();
-}
+LessonBuilder* openLessonBuilder() { return Overlay::find<LessonBuilder>(); }
 
-void showLessonBuilder() {
-  if (openLessonBuilder() || !eng::Engine::currentOrNull()) return;
-  owner() = std::make_shared<LessonBuilder>();
-}
+void showLessonBuilder() { Overlay::openOnce<LessonBuilder>(); }
 
 }  // namespace screens

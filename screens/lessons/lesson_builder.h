@@ -5,14 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/core.h"
 #include "core/lesson.h"
-#include "engine/anim/scope.h"
 #include "engine/core/types.h"
+#include "screens/overlay.h"
 
 namespace eng {
-class Engine;
-class Group;
 class Image;
 class ImageButton;
 class ScrollView;
@@ -21,7 +18,7 @@ class Text;
 
 namespace screens {
 
-class LessonBuilder {
+class LessonBuilder : public Overlay {
  public:
   // One card on the lesson strip.
   struct LessonCard {
@@ -34,9 +31,6 @@ class LessonBuilder {
   };
 
   LessonBuilder();  // builds the overlay on the stage and pushes its close handler
-  ~LessonBuilder();
-  LessonBuilder(const LessonBuilder&) = delete;
-  LessonBuilder& operator=(const LessonBuilder&) = delete;
 
   // A released activity button; `replay` (Load Previous) plays no click.
   void tapActivity(const std::string& what, bool replay = false);
@@ -45,18 +39,12 @@ class LessonBuilder {
   void minus(int i);
   void loadPrevious();
   void runLesson();
-  // Removes the overlay, plays the click and removes its own back-stack entry; a second call does
-  // nothing.
-  void close();
 
-  bool closed() const { return closed_; }
   const std::vector<LessonCard>& cards() const { return cards_; }
   std::vector<core::lesson::PlanLine> lines() const;
-  eng::Group& group() { return *group_; }
   eng::ScrollView& lessonStrip() { return *lessonStrip_; }
   eng::ScrollView& activityStrip() { return *activityStrip_; }
   bool hintShown() const;
-  eng::Engine* engine() const { return engine_; }
 
   // Where the n-th card and the k-th activity stand in their strips' content.
   static float cardX(int n);
@@ -68,17 +56,12 @@ class LessonBuilder {
   void placeCards();
   void showCount(LessonCard& c);
   void clearCards();
+  void onClosed() override;  // the click
 
-  eng::Engine* engine_ = nullptr;
-  eng::Scope scope_;
-  eng::Ref<eng::Group> group_;
   eng::Ref<eng::ScrollView> lessonStrip_, activityStrip_;
   eng::Ref<eng::DisplayObject> hint_;
   eng::Ref<eng::Text> lessonEnd_;
   std::vector<LessonCard> cards_;
-  core::BackEntry entry_;
-  bool closed_ = false;
-  bool hintGone_ = false;
 };
 
 // Opens the Lesson Builder over whatever shows (`core::lesson::show` reaches it through its slot).

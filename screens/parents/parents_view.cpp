@@ -14,6 +14,7 @@
 #include "kit/text.h"
 #include "kit/toast.h"
 #include "screens/credits/credits.h"
+#include "screens/overlay_parts.h"
 #include "screens/parents/pin.h"
 #include "screens/parents/pin_pad.h"
 
@@ -21,16 +22,8 @@ namespace screens {
 
 namespace {
 
-constexpr const char* kFont = "PoetsenOne-Regular";
+using overlay::kFont;
 constexpr float kMusicOn = 0.65f;
-
-eng::Ref<eng::Image> exitPicture(Overlay& o, eng::Group& g, core::CloseHandler h) {
-  auto exit = eng::newImage(&g, "images/exit.png", 90, 90);
-  exit->x = screenLeft + 75;
-  exit->y = screenTop + 75;
-  exit->onTouch(std::move(h), o.scope());
-  return exit;
-}
 
 }  // namespace
 
@@ -93,7 +86,7 @@ const std::vector<ParentsView::ButtonPlace>& ParentsView::smallButtons() {
 
 ParentsView::ParentsView() : Overlay("parentsView") {
   backdropPicture("images/core/bg.jpg")->name = "parentsBackdrop";
-  exitPicture(*this, group(), closeHandler())->name = "parentsExit";
+  exitPicture()->name = "parentsExit";
   for (const auto& b : largeButtons()) addButton(b, 200, 196, 36, 14);
   for (const auto& b : smallButtons()) addButton(b, 100, 98, 28, 12);
   pushBackEntry();
@@ -152,13 +145,11 @@ HelpPage::HelpPage() : Overlay("helpPage") {
   eng::Group& g = group();
   backdropPicture("images/core/bg.jpg")->name = "helpBackdrop";
 
-  eng::ScrollOpts so;
-  so.left = screenLeft;
+  overlay::StripOpts so;
   so.top = screenTop;
-  so.width = screenWidth;
   so.height = screenHeight;
-  so.horizontal = false;
-  auto view = eng::newScrollView(&g, so);
+  so.vertical = true;
+  auto view = overlay::addStrip(g, so);
   view->name = "helpScroll";
   eng::Group& c = view->content();
   const float cx = screenWidth / 2;
@@ -197,7 +188,7 @@ HelpPage::HelpPage() : Overlay("helpPage") {
   button->insert(address);
 
   // Above the scroll view, so that it stays where it is.
-  exitPicture(*this, g, closeHandler())->name = "helpExit";
+  exitPicture()->name = "helpExit";
   pushBackEntry();
 }
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "screens/parents/overlay.h"
+#include "screens/overlay.h"
 
 namespace screens {
 

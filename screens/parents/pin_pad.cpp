@@ -14,13 +14,14 @@
 #include "kit/text.h"
 #include "kit/toast.h"
 #include "screens/parents/parents_view.h"
+#include "screens/overlay_parts.h"
 #include "screens/parents/pin.h"
 
 namespace screens {
 
 namespace {
 
-constexpr const char* kFont = "PoetsenOne-Regular";
+using overlay::kFont;
 const eng::Color kBlue = eng::Color::rgb255(97, 192, 235);
 constexpr float kDialogW = 516.13f, kDialogH = 709.68f;
 constexpr float kKeyPitch = 118, kSlotPitch = 60;
@@ -221,29 +222,12 @@ PinConfirmation::PinConfirmation(std::string digits) : Overlay("pinConfirmation"
   const float mx = screenMiddleX, my = screenMiddleY;
   backdropRect({0, 0, 0, 1}, 0.8f, screenWidth + 200, screenHeight + 200)->name = "pinConfirmBackdrop";
 
-  auto place = [&g](eng::Ref<zarn::StyledText> t, float x, float y, const std::string& name) {
-    g.insert(t);
-    t->x = x;
-    t->y = y;
-    t->name = name;
-  };
-  place(zarn::makeCustomText("Set this PIN?", kFont, 72, 4), mx, my - 100, "pinConfirmTitle");
-  place(zarn::makeCustomText("If you lose this PIN it cannot be recovered,", kFont, 32, 2), mx, my, "pinConfirmLine1");
-  place(zarn::makeCustomText("and you may need to reinstall the app.", kFont, 32, 2), mx, my + 50, "pinConfirmLine2");
+  overlay::addLabel(g, "Set this PIN?", 72, 4, mx, my - 100)->name = "pinConfirmTitle";
+  overlay::addLabel(g, "If you lose this PIN it cannot be recovered,", 32, 2, mx, my)->name = "pinConfirmLine1";
+  overlay::addLabel(g, "and you may need to reinstall the app.", 32, 2, mx, my + 50)->name = "pinConfirmLine2";
 
   auto button = [&](const std::string& label, float x, std::function<void()> act) {
-    eng::ButtonOpts o;
-    o.image = "images/button_blue.png";
-    o.w = 240;
-    o.h = 114;
-    o.pressedW = 236;
-    o.pressedH = 112;
-    o.label = label;
-    o.font = zarn::fontFile(kFont);
-    o.fontSize = 42;
-    o.emboss = true;
-    o.onRelease = [act = std::move(act)](const eng::TouchEvent&) { act(); };
-    eng::newImageButton(&g, o, x, my + 270)->name = "pin" + label;
+    overlay::addButton(g, false, label, {240, 114, 236, 112, 42}, x, my + 270, std::move(act))->name = "pin" + label;
   };
   button("Cancel", mx - 164, [this] { cancel(); });
   button("Set", mx + 164, [this] { set(); });

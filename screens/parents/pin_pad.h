@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/anim/timers.h"
-#include "screens/parents/overlay.h"
+#include "screens/overlay.h"
 
 namespace eng {
 class ImageButton;

@@ -18,7 +18,7 @@
 #include "engine/widgets/progress_ring.h"
 #include "engine/widgets/scroll_view.h"
 #include "kit/text.h"
-#include "screens/learners/overlay_parts.h"
+#include "screens/overlay_parts.h"
 
 namespace screens {
 
@@ -33,14 +33,12 @@ constexpr float kRowH = 140;
 core::KeyStore* store() { return core::fileHandler::installed(); }
 
 eng::Ref<eng::ScrollView> verticalView(eng::Group& g, float top, float height, float claim) {
-  eng::ScrollOpts o;
-  o.left = screenLeft;
+  StripOpts o;
   o.top = top;
-  o.width = screenWidth;
   o.height = std::max(1.f, height);
-  o.horizontal = false;
+  o.vertical = true;
   o.claimThreshold = claim;
-  return eng::newScrollView(&g, o);
+  return addStrip(g, o);
 }
 
 // Shows the objects 250 ms from now, unless the scope has gone by then.
@@ -104,11 +102,9 @@ std::string lastPlayedText(const std::string& date) {
 
 // ---- The report ----------------------------------------------------------------------------------------
 
-ProgressReport::ProgressReport() : engine_(&eng::Engine::current()) {
-  group_ = eng::newGroup(&engine_->stage());
-  group_->name = "progressReport";
-  eng::Group& g = *group_;
-  addBackdrop(g, &scope_)->name = "reportBackdrop";
+ProgressReport::ProgressReport() : Overlay("progressReport") {
+  eng::Group& g = group();
+  backdropPicture()->name = "reportBackdrop";
   addLabel(g, "Progress Report", 56, 4, screenMiddleX, screenTop + 60)->name = "reportTitle";
 
   shown_ = pf::currentId;
@@ -123,18 +119,15 @@ ProgressReport::ProgressReport() : engine_(&eng::Engine::current()) {
   dropdownLabel_ = addLabel(g, report_.name, 38, -2, screenMiddleX, dropY);
   dropdownLabel_->name = "reportDropdownLabel";
 
-  core::CloseHandler closeHandler = closeOnEnded([this] { close(); });
-  exit_ = addExit(g, closeHandler, &scope_);
+  exit_ = exitPicture();
   exit_->name = "reportExit";
-  appearLater(*engine_, {exit_}, &scope_);
+  appearLater(engine(), {exit_}, scope());
 
   drawContent();
-  entry_ = core::BackEntry(closeHandler);
+  pushBackEntry();
 }
 
-ProgressReport::~ProgressReport() = default;
-
-LessonDetail* ProgressReport::detail() const { return detail_ && !detail_->closed() ? detail_.get() : nullptr; }
+LessonDetail* ProgressReport::detail() const { return closed() ? nullptr : Overlay::find<LessonDetail>(); }
 
 std::vector<int> ProgressReport::buildNames() const {
   std::vector<int> ids;
@@ -154,7 +147,7 @@ void ProgressReport::closeList() {
 }
 
 void ProgressReport::toggleList() {
-  if (closed_) return;
+  if (closed()) return;
   playClick();
   if (listOpen()) {
     closeList();
@@ -162,7 +155,7 @@ void ProgressReport::toggleList() {
   }
   listedIds_ = buildNames();
   // An empty list is still "open": the next tap closes it.
-  list_.push_back(eng::newGroup(group_.get()));
+  list_.push_back(eng::newGroup(&group()));
   list_.back()->name = "reportList";
   eng::Group& lg = static_cast<eng::Group&>(*list_.back());
   for (size_t k = 0; k < listedIds_.size(); ++k) {
@@ -175,7 +168,7 @@ void ProgressReport::toggleList() {
 }
 
 void ProgressReport::choose(int uid) {
-  if (closed_ || !pf::validId(uid)) return;
+  if (closed() || !pf::validId(uid)) return;
   shown_ = uid;
   closeList();
   report_ = core::stats::buildReport(uid);
@@ -218,7 +211,7 @@ void ProgressReport::drawContent() {
       tw.time = 400;
       tw.delay = 200;
       tw.scope = &contentScope_;
-      engine_->tweens().to(t, tw);
+      engine().tweens().to(t, tw);
     }
   }
 
@@ -241,7 +234,7 @@ void ProgressReport::drawContent() {
   }
   // Lets the view scroll to the end of the last row.
   eng::newText(&c, "", cx, y - (kRowH - 5) + kRowH / 2 + 10, "", 22)->name = "reportEnd";
-  appearLater(*engine_, later, &contentScope_);
+  appearLater(engine(), later, &contentScope_);
 }
 
 void ProgressReport::makeLessonRow(eng::Group& parent, core::LessonReport& lesson, float y, int index) {
@@ -266,7 +259,7 @@ void ProgressReport::makeLessonRow(eng::Group& parent, core::LessonReport& lesso
   const std::string game = lesson.name;
   eng::Image* backRaw = back.get();
   back->onTouch([this, game, backRaw, rest](const eng::TouchEvent& e) {
-    eng::Input& in = engine_->input();
+    eng::Input& in = engine().input();
     switch (e.phase) {
       case eng::Phase::Began:
         in.setFocus(backRaw, e.id);
@@ -285,7 +278,7 @@ void ProgressReport::makeLessonRow(eng::Group& parent, core::LessonReport& lesso
         tw.time = 400;
         tw.delay = 200;
         tw.scope = &contentScope_;
-        engine_->tweens().to(backRaw->shared_from_this(), tw);
+        engine().tweens().to(backRaw->shared_from_this(), tw);
         playClick();
         showLessonDetail(game);
         break;
@@ -299,29 +292,23 @@ void ProgressReport::makeLessonRow(eng::Group& parent, core::LessonReport& lesso
 }
 
 void ProgressReport::showLessonDetail(const std::string& game) {
-  if (closed_ || detail()) return;
+  if (closed() || detail()) return;
   auto it = report_.lessons.find(game);
   if (it == report_.lessons.end()) return;
-  detail_ = std::make_shared<LessonDetail>(*engine_, it->second, shown_);
+  make<LessonDetail>(it->second, shown_);
 }
 
-void ProgressReport::close() {
-  if (closed_) return;
-  closed_ = true;
-  if (LessonDetail* d = detail()) d->close();
-  closeOverlay(*group_, entry_, scope_);
+void ProgressReport::onClosed() {
+  if (LessonDetail* d = Overlay::find<LessonDetail>()) d->close();
+  playClick();
   contentScope_.reset();
-  releaseOverlay(this, *engine_);
 }
 
 // ---- The lesson detail ---------------------------------------------------------------------------------
 
-LessonDetail::LessonDetail(eng::Engine& engine, const core::LessonReport& lesson, int uid) : engine_(&engine) {
-  group_ = eng::newGroup(&engine.stage());
-  group_->name = "lessonDetail";
-  eng::Group& g = *group_;
-  addBackdrop(g, &scope_)->name = "detailBackdrop";
-  core::CloseHandler closeHandler = closeOnEnded([this] { close(); });
+LessonDetail::LessonDetail(const core::LessonReport& lesson, int uid) : Overlay("lessonDetail") {
+  eng::Group& g = group();
+  backdropPicture()->name = "detailBackdrop";
 
   const float mx = screenMiddleX;
   const float titleY = screenTop + 60;
@@ -362,25 +349,16 @@ LessonDetail::LessonDetail(eng::Engine& engine, const core::LessonReport& lesson
   }
   eng::newText(&c, "", cx, y, "", 24)->name = "detailEnd";
 
-  addExit(g, closeHandler, &scope_)->name = "detailExit";
-  entry_ = core::BackEntry(closeHandler);
+  exitPicture()->name = "detailExit";
+  pushBackEntry();
 }
 
-LessonDetail::~LessonDetail() = default;
-
-void LessonDetail::close() {
-  if (closed_) return;
-  closed_ = true;
-  closeOverlay(*group_, entry_, scope_);
-}
+void LessonDetail::onClosed() { playClick(); }
 
 // ---- Entry points -----------------------------------------------------------------------------------------
 
-ProgressReport* openProgressReport() { return openOverlay<ProgressReport>(); }
+ProgressReport* openProgressReport() { return Overlay::find<ProgressReport>(); }
 
-void showProgressReport() {
-  if (openProgressReport() || !eng::Engine::currentOrNull()) return;
-  openSlot<ProgressReport>() = std::make_shared<ProgressReport>();
-}
+void showProgressReport() { Overlay::openOnce<ProgressReport>(); }
 
 }  // namespace screens

@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/core.h"
 #include "core/stats.h"
 #include "engine/anim/scope.h"
 #include "engine/core/types.h"
+#include "screens/overlay.h"
 
 namespace eng {
-class Engine;
-class Group;
 class Image;
 class ImageButton;
 class ProgressRing;
@@ -37,12 +35,9 @@ std::string lastPlayedText(const std::string& date);
 
 class LessonDetail;
 
-class ProgressReport {
+class ProgressReport : public Overlay {
  public:
   ProgressReport();  // builds the screen for the current learner and pushes its close handler
-  ~ProgressReport();
-  ProgressReport(const ProgressReport&) = delete;
-  ProgressReport& operator=(const ProgressReport&) = delete;
 
   // The named learners other than the one shown, in slot order (not "", "NA_TBD" or "NA").
   std::vector<int> buildNames() const;
@@ -52,26 +47,22 @@ class ProgressReport {
   void choose(int uid);
   // Opens the detail page of one game for the learner shown.
   void showLessonDetail(const std::string& game);
-  void close();
 
-  bool closed() const { return closed_; }
   int shown() const { return shown_; }
   const core::LearnerReport& report() const { return report_; }
   bool listOpen() const { return !list_.empty(); }
   const std::vector<int>& listed() const { return listedIds_; }
-  eng::Group& group() { return *group_; }
   eng::ScrollView& content() { return *content_; }
-  eng::Engine* engine() const { return engine_; }
+  // The open detail page, or null.
   LessonDetail* detail() const;
 
  private:
   void drawContent();
   void makeLessonRow(eng::Group& parent, core::LessonReport& lesson, float y, int index);
   void closeList();
+  void onClosed() override;
 
-  eng::Engine* engine_ = nullptr;
-  eng::Scope scope_, contentScope_;
-  eng::Ref<eng::Group> group_;
+  eng::Scope contentScope_;
   eng::Ref<eng::ImageButton> dropdown_;
   eng::Ref<zarn::StyledText> dropdownLabel_;
   std::vector<eng::Ref<eng::DisplayObject>> list_;
@@ -80,30 +71,17 @@ class ProgressReport {
   eng::Ref<eng::Image> exit_;
   int shown_ = 1;
   core::LearnerReport report_;
-  std::shared_ptr<LessonDetail> detail_;
-  core::BackEntry entry_;
-  bool closed_ = false;
 };
 
 // One game's page for one learner: grade, share right, time, last played and every visit.
-class LessonDetail {
+class LessonDetail : public Overlay {
  public:
-  LessonDetail(eng::Engine& engine, const core::LessonReport& lesson, int uid);
-  ~LessonDetail();
-  LessonDetail(const LessonDetail&) = delete;
-  LessonDetail& operator=(const LessonDetail&) = delete;
-  void close();
-  bool closed() const { return closed_; }
-  eng::Group& group() { return *group_; }
+  LessonDetail(const core::LessonReport& lesson, int uid);
   eng::ScrollView& history() { return *history_; }
 
  private:
-  eng::Engine* engine_;
-  eng::Scope scope_;
-  eng::Ref<eng::Group> group_;
+  void onClosed() override;
   eng::Ref<eng::ScrollView> history_;
-  core::BackEntry entry_;
-  bool closed_ = false;
 };
 
 // Opens the report over whatever shows (the parents' view's "Progress Report" button). While one

@@ -1,4 +1,4 @@
-#include "screens/parents/overlay.h"
+#include "screens/overlay.h"
 
 #include <algorithm>
 
@@ -29,15 +29,20 @@ Overlay::~Overlay() = default;
 
 void Overlay::keep(std::shared_ptr<Overlay> o) { kept().push_back(std::move(o)); }
 
+eng::Engine* Overlay::currentEngine() { return eng::Engine::currentOrNull(); }
+
 std::vector<Overlay*> Overlay::open() {
   eng::Engine* e = eng::Engine::currentOrNull();
-  auto& v = kept();
-  // Pages of an engine that has gone are dropped without touching their display.
-  v.erase(std::remove_if(v.begin(), v.end(),
-                         [e](const std::shared_ptr<Overlay>& o) { return !e || o->engine_ != e || o->closed_; }),
-          v.end());
+  std::vector<std::shared_ptr<Overlay>> live;
+  for (auto& o : kept()) {
+    // Pages of an engine that has gone are dropped without touching their display.
+    if (!e || o->engine_ != e || o->closed_) continue;
+    if (e->stage().indexOf(o->group_.get()) >= 0) live.push_back(std::move(o));
+    else e->input().post([o = std::move(o)] {});  // taken off the stage elsewhere: it may be in a callback
+  }
+  kept() = std::move(live);
   std::vector<Overlay*> out;
-  for (auto& o : v) out.push_back(o.get());
+  for (auto& o : kept()) out.push_back(o.get());
   return out;
 }
 
@@ -52,7 +57,7 @@ void Overlay::pushBackEntry() {
   if (!closed_ && !entry_.open()) entry_ = core::BackEntry(closeHandler());
 }
 
-eng::Ref<eng::DisplayObject> Overlay::backdropPicture(const std::string& path) {
+eng::Ref<eng::Image> Overlay::backdropPicture(const std::string& path) {
   auto b = eng::newImage(group_.get(), path, bg_sizes.splash_w / 1.5f, bg_sizes.splash_h / 1.5f);
   b->x = screenMiddleX;
   b->y = screenMiddleY;
@@ -68,20 +73,30 @@ eng::Ref<eng::DisplayObject> Overlay::backdropRect(eng::Color c, float alpha, fl
   return b;
 }
 
+eng::Ref<eng::Image> Overlay::exitPicture() {
+  auto exit = eng::newImage(group_.get(), "images/exit.png", 90, 90);
+  exit->x = screenLeft + 75;
+  exit->y = screenTop + 75;
+  exit->onTouch(closeHandler(), &scope_);
+  return exit;
+}
+
 bool Overlay::close() {
   if (closed_) return false;
   closed_ = true;
+  // Held here, not in the list, so that a look-up from onClosed cannot release it mid-close.
+  std::shared_ptr<Overlay> self;
+  auto& v = kept();
+  auto it = std::find_if(v.begin(), v.end(), [this](const std::shared_ptr<Overlay>& o) { return o.get() == this; });
+  if (it != v.end()) {
+    self = std::move(*it);
+    v.erase(it);
+  }
   group_->removeSelf();
   entry_.remove();
   onClosed();
   scope_.reset();
-  auto& v = kept();
-  auto it = std::find_if(v.begin(), v.end(), [this](const std::shared_ptr<Overlay>& o) { return o.get() == this; });
-  if (it != v.end()) {
-    std::shared_ptr<Overlay> self = std::move(*it);
-    v.erase(it);
-    engine_->input().post([self] {});
-  }
+  if (self) engine_->input().post([self = std::move(self)] {});
   return true;
 }
 
