@@ -1,14 +1,18 @@
 #pragma once
-// Shared pieces of the core tests: a fresh documents folder per test and a settable clock whose
-// local time follows the TZ variable (so date rules can be checked in real time zones).
+// Shared pieces of the core tests: a fresh documents folder per test, a settable clock whose
+// local time follows the TZ variable (so date rules can be checked in real time zones), and a
+// one-value query of a database.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/log.h"
 #include "engine/device/clock.h"
@@ -99,5 +103,41 @@ class DocsTest : public ::testing::Test {
   std::vector<std::string> logs;
   core::LogSink prevSink;
 };
+
+// A DocsTest in UTC whose clock starts at a local wall time.
+class UtcDocsTest : public DocsTest {
+ protected:
+  struct Wall {
+    int y, mo, d, h, mi;
+  };
+  explicit UtcDocsTest(Wall start) : start_(start) {}
+  void SetUp() override {
+    DocsTest::SetUp();
+    tz = std::make_unique<ScopedTz>("UTC");
+    clock.set(TzClock::at(start_.y, start_.mo, start_.d, start_.h, start_.mi));
+  }
+  void TearDown() override {
+    tz.reset();
+    DocsTest::TearDown();
+  }
+
+  std::unique_ptr<ScopedTz> tz;
+  TzClock clock;
+
+ private:
+  Wall start_;
+};
+
+// The first column of the first row as text: "<null>" for NULL, "<error>" when there is no row.
+inline std::string scalar(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* s = nullptr;
+  std::string out = "<error>";
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+    auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    out = t ? t : "<null>";
+  }
+  sqlite3_finalize(s);
+  return out;
+}
 
 }  // namespace coretest

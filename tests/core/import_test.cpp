@@ -11,28 +11,11 @@ namespace {
 
 const std::vector<std::string> kGames = {"addsub", "compare", "patterns", "bingo"};
 
-std::string scalar(sqlite3* db, const std::string& sql) {
-  sqlite3_stmt* s = nullptr;
-  std::string out = "<error>";
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
-    auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    out = t ? t : "<null>";
-  }
-  sqlite3_finalize(s);
-  return out;
-}
+using coretest::scalar;
 
-class ImportTest : public coretest::DocsTest {
+class ImportTest : public coretest::UtcDocsTest {
  protected:
-  void SetUp() override {
-    DocsTest::SetUp();
-    tz = std::make_unique<coretest::ScopedTz>("UTC");
-    clock.set(coretest::TzClock::at(2024, 5, 10, 0, 30));
-  }
-  void TearDown() override {
-    tz.reset();
-    DocsTest::TearDown();
-  }
+  ImportTest() : UtcDocsTest({2024, 5, 10, 0, 30}) {}
   // One start of the app: a new store and database on the folder, then the import.
   void start(const core::ImportHooks* hooks = nullptr) {
     KeyStore store(docs);
@@ -62,8 +45,6 @@ class ImportTest : public coretest::DocsTest {
     write("stickers.txt", "stickers/star,1,2\nsun,3,4,true\n");
     write("stickers_3.txt", "stickers/cat,5,6\nstickers/dog,7\n");
   }
-  std::unique_ptr<coretest::ScopedTz> tz;
-  coretest::TzClock clock;
 };
 
 TEST_F(ImportTest, FreshInstallation) {

@@ -141,23 +141,13 @@ TEST(Dates, LocalCalendarInRealTimeZones) {
   EXPECT_FALSE(core::isRecent("2024-03-30", core::todayText(clock)));
 }
 
-class ReportTest : public coretest::DocsTest {
+class ReportTest : public coretest::UtcDocsTest {
  protected:
-  void SetUp() override {
-    DocsTest::SetUp();
-    tz = std::make_unique<coretest::ScopedTz>("UTC");
-    clock.set(coretest::TzClock::at(2024, 5, 10, 12, 0));
-  }
-  void TearDown() override {
-    tz.reset();
-    DocsTest::TearDown();
-  }
+  ReportTest() : UtcDocsTest({2024, 5, 10, 12, 0}) {}
   void exec(StatsDb& db, const std::string& sql) {
     char* err = nullptr;
     ASSERT_EQ(sqlite3_exec(db.handle(), sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
   }
-  std::unique_ptr<coretest::ScopedTz> tz;
-  coretest::TzClock clock;
 };
 
 TEST_F(ReportTest, LearnerWithoutRows) {

@@ -29,28 +29,11 @@ std::vector<Row> rows(StatsDb& db) {
   return out;
 }
 
-std::string scalar(sqlite3* db, const std::string& sql) {
-  sqlite3_stmt* s = nullptr;
-  std::string out = "<error>";
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
-    auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    out = t ? t : "<null>";
-  }
-  sqlite3_finalize(s);
-  return out;
-}
+using coretest::scalar;
 
-class StatsTest : public coretest::DocsTest {
+class StatsTest : public coretest::UtcDocsTest {
  protected:
-  void SetUp() override {
-    DocsTest::SetUp();
-    tz = std::make_unique<coretest::ScopedTz>("UTC");
-    clock.set(coretest::TzClock::at(2024, 5, 10, 9, 0));
-  }
-  void TearDown() override {
-    tz.reset();
-    DocsTest::TearDown();
-  }
+  StatsTest() : UtcDocsTest({2024, 5, 10, 9, 0}) {}
   // Runs the virtual clock to `ms`, a frame every 100 ms, the wall clock along with it.
   void runTo(eng::Timers& t, double ms) {
     while (t.now() + 100 <= ms) {
@@ -58,8 +41,6 @@ class StatsTest : public coretest::DocsTest {
       if (int64_t(t.now()) % 1000 == 0) clock.advance(1);
     }
   }
-  std::unique_ptr<coretest::ScopedTz> tz;
-  coretest::TzClock clock;
   std::string scene = "selectLevel";
 };
 
