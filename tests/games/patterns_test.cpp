@@ -120,7 +120,7 @@ TEST_F(Patterns, APickMovesTheCarToTheStartAndTheFirstRaceFollowsTheLongIntro) {
   const auto& me = *game()->playerCar();
   EXPECT_EQ(me.model, 2);
   EXPECT_TRUE(game()->carChoices().empty());
-  EXPECT_TRUE(me.group->hasTouchListener() == false);
+  EXPECT_FALSE(me.group->hasTouchListener());
   h->advance(550);
   EXPECT_NEAR(me.group->x, screenLeft + 209.25f, 0.01);
   EXPECT_NEAR(me.group->y, screenBottom - 240, 0.01);
@@ -358,7 +358,7 @@ TEST_F(Patterns, AVisitStartsAfreshAndTheCarScreenComesOnceAVisit) {
   winRace();
   EXPECT_EQ(game()->difficulty(), 9);
   ASSERT_TRUE(until([&] { return game()->racing(); }, 4000));
-  EXPECT_EQ(h->find("car1") != nullptr || h->find("car2") != nullptr, true);  // only the other car
+  EXPECT_NE(game()->cpuCar()->model, 3);  // the other car is never the child's model
   EXPECT_EQ(played("voices/patterns/pickyourcar."), 1);
   leave();
   open("patterns");
