@@ -48,6 +48,18 @@ void setPercentiles(benchmark::State& state, std::vector<double>& ms) {
   state.counters["max_ms"] = ms.back();
 }
 
+// Times each pass of `body` and reports the p50, p99 and max in ms.
+template <class F>
+void timeEach(benchmark::State& state, F&& body) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    body();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  setPercentiles(state, ms);
+}
+
 // Three years of daily play for six learners: each day a few visits of several games.
 void fill(core::StatsDb& db) {
   std::mt19937 rng(42);
@@ -67,112 +79,73 @@ void fill(core::StatsDb& db) {
   db.checkpoint();
 }
 
-void BM_RecordAnswer(benchmark::State& state) {
-  core::setLogSink([](const std::string&) {});
+// A database of its own folder with the log silenced; `filled`: three years of play.
+struct Bench {
+  struct Silent {
+    Silent() { core::setLogSink([](const std::string&) {}); }
+  } silent;
   Folder folder;
   UtcClock clock;
-  core::StatsDb db(folder.path, clock);
-  if (state.range(0)) fill(db);
-  db.startLesson(3, "addsub");
-  std::vector<double> ms;
-  bool right = false;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    db.addStat(3, "addsub", (right = !right) ? "correct" : "wrong");
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  core::StatsDb db;
+  explicit Bench(bool filled = true) : db(folder.path, clock) {
+    if (filled) fill(db);
   }
-  setPercentiles(state, ms);
+};
+
+void BM_RecordAnswer(benchmark::State& state) {
+  Bench b(state.range(0) != 0);
+  b.db.startLesson(3, "addsub");
+  bool right = false;
+  timeEach(state, [&] { b.db.addStat(3, "addsub", (right = !right) ? "correct" : "wrong"); });
   state.counters["rows"] = state.range(0) ? 98610 : 1;
 }
 BENCHMARK(BM_RecordAnswer)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 void BM_StartVisit(benchmark::State& state) {
-  core::setLogSink([](const std::string&) {});
-  Folder folder;
-  UtcClock clock;
-  core::StatsDb db(folder.path, clock);
-  fill(db);
-  std::vector<double> ms;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    db.startLesson(2, "spelling");
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  setPercentiles(state, ms);
+  Bench b;
+  timeEach(state, [&] { b.db.startLesson(2, "spelling"); });
 }
 BENCHMARK(BM_StartVisit)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 // Every figure of the progress report, for all six learners.
 void BM_AllReportFigures(benchmark::State& state) {
-  core::setLogSink([](const std::string&) {});
-  Folder folder;
-  UtcClock clock;
-  core::StatsDb db(folder.path, clock);
-  fill(db);
-  std::vector<double> ms;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+  Bench b;
+  timeEach(state, [&] {
     for (int uid = 1; uid <= 6; ++uid) {
-      auto report = db.buildReport(uid);
+      auto report = b.db.buildReport(uid);
       benchmark::DoNotOptimize(report);
     }
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  setPercentiles(state, ms);
+  });
 }
 BENCHMARK(BM_AllReportFigures)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // The Progress Report opening for one learner (or switching to another in its drop-down).
 void BM_OneLearnerReport(benchmark::State& state) {
-  core::setLogSink([](const std::string&) {});
-  Folder folder;
-  UtcClock clock;
-  core::StatsDb db(folder.path, clock);
-  fill(db);
-  std::vector<double> ms;
+  Bench b;
   int uid = 0;
-  for (auto _ : state) {
+  timeEach(state, [&] {
     uid = uid % 6 + 1;
-    auto t0 = std::chrono::steady_clock::now();
-    auto report = db.buildReport(uid);
+    auto report = b.db.buildReport(uid);
     benchmark::DoNotOptimize(report);
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  setPercentiles(state, ms);
+  });
 }
 BENCHMARK(BM_OneLearnerReport)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 // The kids' star chart of every learner.
 void BM_StarSummaries(benchmark::State& state) {
-  core::setLogSink([](const std::string&) {});
-  Folder folder;
-  UtcClock clock;
-  core::StatsDb db(folder.path, clock);
-  fill(db);
-  std::vector<double> ms;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int uid = 1; uid <= 6; ++uid) benchmark::DoNotOptimize(db.getStars(uid));
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  setPercentiles(state, ms);
+  Bench b;
+  timeEach(state, [&] {
+    for (int uid = 1; uid <= 6; ++uid) benchmark::DoNotOptimize(b.db.getStars(uid));
+  });
 }
 BENCHMARK(BM_StarSummaries)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // The main menu's tiles: each game's stars for the current learner.
 void BM_TileStars(benchmark::State& state) {
-  core::setLogSink([](const std::string&) {});
-  Folder folder;
-  UtcClock clock;
-  core::StatsDb db(folder.path, clock);
-  fill(db);
-  std::vector<double> ms;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (const auto& id : core::lessonIds()) benchmark::DoNotOptimize(db.getStarsSpecificLesson(4, id));
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  setPercentiles(state, ms);
+  Bench b;
+  timeEach(state, [&] {
+    for (const auto& id : core::lessonIds()) benchmark::DoNotOptimize(b.db.getStarsSpecificLesson(4, id));
+  });
 }
 BENCHMARK(BM_TileStars)->Iterations(30)->Unit(benchmark::kMillisecond);
 
