@@ -12,6 +12,7 @@
 #include "engine/device/files.h"
 #include "engine/input/input.h"
 #include "engine/scene/scenes.h"
+#include "screens/gate/gate.h"
 #include "screens/parents/pin.h"
 
 namespace app {
@@ -43,6 +44,7 @@ Session::Session(eng::Engine& engine, const StartOptions& opts) {
   services_->attach(engine, &scope_);
   registerScenes(engine.scenes());
   fillCoreSlots();
+  screens::installGate();
 
   // Build settings and their rules (win32 -> school version -> no outgoing links).
   bool fullscreen = applyBuildSettings(opts.build);

@@ -114,7 +114,13 @@ Scenes::~Scenes() {
   impl_->graveyard.clear();
 }
 
-void Scenes::add(const std::string& name, Factory factory) { impl_->factories[name] = std::move(factory); }
+void Scenes::add(const std::string& name, Factory factory) {
+  if (!factory) {
+    impl_->factories.erase(name);
+    return;
+  }
+  impl_->factories[name] = std::move(factory);
+}
 bool Scenes::has(const std::string& name) const { return impl_->factories.count(name) > 0; }
 bool Scenes::exists(const std::string& name) const { return impl_->live.count(name) > 0; }
 

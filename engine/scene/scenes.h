@@ -50,7 +50,7 @@ class Scenes {
   ~Scenes();
 
   using Factory = std::function<std::unique_ptr<Scene>()>;
-  void add(const std::string& name, Factory factory);
+  void add(const std::string& name, Factory factory);  // an empty factory forgets the name
   bool has(const std::string& name) const;     // a factory is known
   bool exists(const std::string& name) const;  // the scene is created and not removed
 

@@ -358,7 +358,8 @@ TEST(MenuTiles, TwoFingersLiftedTogetherOpenOneGame) {
 }
 
 TEST(MenuTiles, AGameThatDoesNotExistYetShowsOnlyThePress) {
-  Menu m;  // no game scenes at all
+  Menu m;
+  m.scenes().add("compound", nullptr);  // as if its game were not written yet
   m.tapObj("tile_compound");
   EXPECT_TRUE(m.obj("loading")->isVisible);
   m.h().advance(600);
@@ -475,11 +476,13 @@ TEST(MenuShow, FlagsFollowShowAndHide) {
 
 TEST(MenuShow, PromptsRunAtEveryShowAfterTheGamesAreGone) {
   std::vector<bool> patternsLeft;
-  screens::menuGate().runPrompts = [&] {
-    patternsLeft.push_back(eng::Engine::current().scenes().exists("patterns"));
-  };
   {
     Menu m({.stubGames = {"patterns"}});
+    // Start-up installed the real prompts; watch the next two shows instead.
+    screens::menuGate().runPrompts = [&] {
+      patternsLeft.push_back(eng::Engine::current().scenes().exists("patterns"));
+    };
+    m.visit("patterns");
     m.visit("patterns");
   }
   screens::menuGate().runPrompts = nullptr;
@@ -496,16 +499,17 @@ TEST(MenuGateHooks, GrownUpButtonsCallTheHandlersOfTheirBuild) {
   for (auto& c : cases) {
     std::vector<std::string> hold, tap;
     auto keepHold = threeSecTouch, keepTap = threeSecTouchOverride;
-    threeSecTouch = [&](const eng::TouchEvent& e) {
-      hold.push_back(std::get<std::string>(e.target->field("what")));
-      return true;
-    };
-    threeSecTouchOverride = [&](const eng::TouchEvent& e) {
-      tap.push_back(std::get<std::string>(e.target->field("what")));
-      return true;
-    };
     {
       Menu m({.build = c.build});
+      // Start-up installed the real gate; record what reaches the handlers instead.
+      threeSecTouch = [&](const eng::TouchEvent& e) {
+        hold.push_back(std::get<std::string>(e.target->field("what")));
+        return true;
+      };
+      threeSecTouchOverride = [&](const eng::TouchEvent& e) {
+        tap.push_back(std::get<std::string>(e.target->field("what")));
+        return true;
+      };
       m.tapObj("parents");
       m.obj("review")->isVisible = true;
       m.tapObj("review");
