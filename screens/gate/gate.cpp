@@ -15,7 +15,7 @@
 #include "engine/display/image.h"
 #include "engine/input/input.h"
 #include "screens/credits/credits.h"
-#include "screens/parents/overlay.h"
+#include "screens/overlay.h"
 #include "screens/parents/parents_view.h"
 #include "screens/select_level.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/globals.h"
 #include "screens/gate/gate.h"
-#include "screens/parents/overlay.h"
+#include "screens/overlay.h"
 #include "screens/select_level.h"
 #include "tests/screens/menu_fixture.h"
 
