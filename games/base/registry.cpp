@@ -11,6 +11,7 @@
 #include "games/math/counting.h"
 #include "games/math/patterns.h"
 #include "games/language/spelling.h"
+#include "games/language/sight.h"
 #include "games/science/animals.h"
 
 namespace pellux::games {
@@ -27,6 +28,7 @@ const std::vector<std::pair<std::string, Maker>>& table() {
       {"bingo", [] { return std::make_unique<BingoScene>(); }},
       {"patterns", [] { return std::make_unique<PatternsScene>(); }},
       {"spelling", [] { return std::make_unique<SpellingScene>(); }},
+      {"sight", [] { return std::make_unique<SightScene>(); }},
       {"animals", [] { return std::make_unique<AnimalsScene>(); }},
   };
   return t;
