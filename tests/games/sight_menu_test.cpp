@@ -1,0 +1,54 @@
+// From the real main menu: the Sight Words tile opens the game on the fair with five balloons
+// under the exit control; a right tap counts; two exit taps bring the menu back.
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "engine/widgets/scroll_view.h"
+#include "games/base/registry.h"
+#include "games/language/sight.h"
+#include "tests/screens/menu_fixture.h"
+
+namespace {
+
+TEST(SightFromTheMenu, TheTileOpensFiveBalloonsUnderTheExitControlAndTheyTakeTaps) {
+  menutest::MenuOpts o;
+  o.resources = PELLUX_ASSETS;
+  menutest::Menu m(o);
+  pellux::games::registerAll(m.scenes());
+  auto p = m.at("tile_sight");
+  if (p.x < screenLeft + 100 || p.x > screenRight - 100) {
+    m.strip()->scrollTo(m.strip()->scrollX() + (p.x - screenMiddleX), std::nullopt, 0);
+    m.h().frames(1);
+  }
+  m.tapObj("tile_sight");
+  m.h().advance(1100);
+  ASSERT_EQ(m.scenes().current(), "sight");
+  auto* g = dynamic_cast<pellux::games::SightScene*>(m.scenes().get("sight"));
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->background()->path(), "images/bg/fair.jpg");
+  EXPECT_EQ(g->table().words.size(), 41u);
+  auto* x = g->exitControl().get();
+  ASSERT_NE(x, nullptr);
+  EXPECT_GT(g->view().indexOf(x), g->view().indexOf(g->balloons().front().image->parent()));
+
+  m.h().advance(2500);
+  for (const auto& b : g->balloons()) {
+    if (b.word != g->target()) continue;
+    const auto bp = b.image->toContent({0, 0});
+    m.h().tap(bp.x, bp.y);
+    break;
+  }
+  EXPECT_EQ(g->found(), 1);
+  EXPECT_EQ(g->streak(), 1);
+
+  const auto xp = x->toContent({0, 0});
+  m.h().tap(xp.x, xp.y);
+  m.h().advance(100);
+  m.h().tap(xp.x, xp.y);
+  m.h().advance(700);
+  EXPECT_EQ(m.scenes().current(), "selectLevel");
+  EXPECT_FALSE(m.scenes().exists("sight"));
+  m.h().advance(6000);  // the pending refill never runs
+}
+
+}  // namespace
