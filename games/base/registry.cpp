@@ -10,6 +10,7 @@
 #include "games/math/addsub.h"
 #include "games/math/counting.h"
 #include "games/math/patterns.h"
+#include "games/math/ordering.h"
 #include "games/language/spelling.h"
 #include "games/language/sight.h"
 #include "games/science/animals.h"
@@ -30,6 +31,7 @@ const std::vector<std::pair<std::string, Maker>>& table() {
       {"spelling", [] { return std::make_unique<SpellingScene>(); }},
       {"sight", [] { return std::make_unique<SightScene>(); }},
       {"animals", [] { return std::make_unique<AnimalsScene>(); }},
+      {"ordering", [] { return std::make_unique<OrderingScene>(); }},
   };
   return t;
 }
