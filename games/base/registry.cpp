@@ -8,6 +8,7 @@
 #include "games/language/compound.h"
 #include "games/language/bingo.h"
 #include "games/math/addsub.h"
+#include "games/math/compare.h"
 #include "games/math/counting.h"
 #include "games/math/patterns.h"
 #include "games/math/ordering.h"
@@ -26,6 +27,7 @@ const std::vector<std::pair<std::string, Maker>>& table() {
       {"compound", [] { return std::make_unique<CompoundScene>(); }},
       {"counting", [] { return std::make_unique<CountingScene>(); }},
       {"addsub", [] { return std::make_unique<AddSubScene>(); }},
+      {"compare", [] { return std::make_unique<CompareScene>(); }},
       {"bingo", [] { return std::make_unique<BingoScene>(); }},
       {"patterns", [] { return std::make_unique<PatternsScene>(); }},
       {"spelling", [] { return std::make_unique<SpellingScene>(); }},
