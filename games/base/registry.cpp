@@ -6,6 +6,7 @@
 
 #include "engine/scene/scenes.h"
 #include "games/language/compound.h"
+#include "games/language/contractions.h"
 #include "games/language/bingo.h"
 #include "games/math/addsub.h"
 #include "games/math/compare.h"
@@ -25,6 +26,7 @@ using Maker = std::function<std::unique_ptr<eng::Scene>()>;
 const std::vector<std::pair<std::string, Maker>>& table() {
   static const std::vector<std::pair<std::string, Maker>> t = {
       {"compound", [] { return std::make_unique<CompoundScene>(); }},
+      {"contractions", [] { return std::make_unique<ContractionsScene>(); }},
       {"counting", [] { return std::make_unique<CountingScene>(); }},
       {"addsub", [] { return std::make_unique<AddSubScene>(); }},
       {"compare", [] { return std::make_unique<CompareScene>(); }},
