@@ -16,6 +16,7 @@
 #include "games/language/spelling.h"
 #include "games/language/sight.h"
 #include "games/science/animals.h"
+#include "games/science/body.h"
 
 namespace pellux::games {
 namespace {
@@ -35,6 +36,7 @@ const std::vector<std::pair<std::string, Maker>>& table() {
       {"spelling", [] { return std::make_unique<SpellingScene>(); }},
       {"sight", [] { return std::make_unique<SightScene>(); }},
       {"animals", [] { return std::make_unique<AnimalsScene>(); }},
+      {"body", [] { return std::make_unique<BodyScene>(); }},
       {"ordering", [] { return std::make_unique<OrderingScene>(); }},
   };
   return t;
