@@ -11,6 +11,7 @@
 #include "games/math/addsub.h"
 #include "games/math/compare.h"
 #include "games/math/counting.h"
+#include "games/math/fractions.h"
 #include "games/math/patterns.h"
 #include "games/math/ordering.h"
 #include "games/language/spelling.h"
@@ -29,6 +30,7 @@ const std::vector<std::pair<std::string, Maker>>& table() {
       {"compound", [] { return std::make_unique<CompoundScene>(); }},
       {"contractions", [] { return std::make_unique<ContractionsScene>(); }},
       {"counting", [] { return std::make_unique<CountingScene>(); }},
+      {"fractions", [] { return std::make_unique<FractionsScene>(); }},
       {"addsub", [] { return std::make_unique<AddSubScene>(); }},
       {"compare", [] { return std::make_unique<CompareScene>(); }},
       {"bingo", [] { return std::make_unique<BingoScene>(); }},
