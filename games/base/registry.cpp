@@ -17,6 +17,7 @@
 #include "games/language/spelling.h"
 #include "games/language/sight.h"
 #include "games/science/animals.h"
+#include "games/science/senses.h"
 #include "games/science/body.h"
 
 namespace pellux::games {
@@ -38,6 +39,7 @@ const std::vector<std::pair<std::string, Maker>>& table() {
       {"spelling", [] { return std::make_unique<SpellingScene>(); }},
       {"sight", [] { return std::make_unique<SightScene>(); }},
       {"animals", [] { return std::make_unique<AnimalsScene>(); }},
+      {"senses", [] { return std::make_unique<SensesScene>(); }},
       {"body", [] { return std::make_unique<BodyScene>(); }},
       {"ordering", [] { return std::make_unique<OrderingScene>(); }},
   };
