@@ -212,21 +212,12 @@ AnimalsScene::AnimalsScene() : GameScene({"animals", ExitAt::Did, ""}) {
 AnimalsScene::~AnimalsScene() { releaseClips(); }
 
 void AnimalsScene::onCreate() {
-  auto& audio = engine().audio();
-  for (const auto& c : table_.classes)
-    if (const auto file = zarn::voiceFile(c.defClip); !file.empty()) defClips_[c.label] = audio.loadSound(file);
+  for (const auto& c : table_.classes) defClips_.load(c.label, zarn::voiceFile(c.defClip));
 }
 
 void AnimalsScene::onHideDid() { releaseClips(); }
 
-void AnimalsScene::releaseClips() {
-  if (defClips_.empty()) return;
-  if (auto* e = eng::Engine::currentOrNull()) {
-    stopDef();
-    for (auto& [label, id] : defClips_) e->audio().dispose(id);
-  }
-  defClips_.clear();
-}
+void AnimalsScene::releaseClips() { defClips_.release(); }
 
 void AnimalsScene::startRound() {
   if (!sceneActive()) return;
@@ -379,23 +370,9 @@ void AnimalsScene::dropLabel(size_t index, eng::DisplayObject& label, const Drop
   }
 }
 
-void AnimalsScene::playDef(const std::string& label) {
-  stopDef();
-  auto it = defClips_.find(label);
-  if (it == defClips_.end() || !it->second) return;
-  const uint64_t gen = ++defGen_;
-  eng::PlayOpts o;
-  o.onComplete = [this, alive = scope().token(), gen](const eng::AudioDone&) {
-    if (!alive.expired() && gen == defGen_) defChannel_ = 0;
-  };
-  defChannel_ = engine().audio().play(it->second, std::move(o));
-}
+void AnimalsScene::playDef(const std::string& label) { defClips_.play(label); }
 
-void AnimalsScene::stopDef() {
-  ++defGen_;
-  if (defChannel_ != 0) engine().audio().stop(defChannel_);
-  defChannel_ = 0;
-}
+void AnimalsScene::stopDef() { defClips_.stop(); }
 
 // ---- Modes 2 and 3: tap the answer ---------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
 #include "games/base/drag.h"
+#include "games/base/clip_set.h"
 #include "games/base/game_scene.h"
 #include "kit/text.h"
 
@@ -115,7 +116,7 @@ class AnimalsScene : public GameScene {
   int lastMode() const { return lastMode_; }
   bool firstRound() const { return firstRound_; }
   int placedCount() const { return placedCount_; }
-  int defChannel() const { return defChannel_; }
+  int defChannel() const { return defClips_.channel(); }
   const std::vector<DragLabel>& labels() const { return labels_; }
   const std::vector<Choice>& choices() const { return choices_; }
   // Mode 3's class key, or mode 2's "warm" / "cold"; empty in mode 1.
@@ -152,9 +153,7 @@ class AnimalsScene : public GameScene {
   std::vector<DragLabel> labels_;
   std::vector<Choice> choices_;
   eng::Ref<zarn::StyledText> prompt_;
-  std::map<std::string, eng::SoundId> defClips_;  // by label name
-  int defChannel_ = 0;
-  uint64_t defGen_ = 0;  // tells a late completion of a stopped clip from the current one
+  ClipSet defClips_;  // by label name
 };
 
 }  // namespace pellux::games

@@ -144,10 +144,7 @@ SensesScene::SensesScene() : GameScene({"senses", ExitAt::Did, ""}) {
 SensesScene::~SensesScene() { releaseClips(); }
 
 void SensesScene::onCreate() {
-  auto& audio = engine().audio();
-  for (const auto& s : table_.senses)
-    if (const auto file = zarn::voiceFile("senses/" + s.sense + "_def"); !file.empty())
-      defClips_[s.sense] = audio.loadSound(file);
+  for (const auto& s : table_.senses) defClips_.load(s.sense, zarn::voiceFile("senses/" + s.sense + "_def"));
 }
 
 void SensesScene::onShowWill() {
@@ -160,32 +157,11 @@ void SensesScene::onShowWill() {
 
 void SensesScene::onHideDid() { releaseClips(); }
 
-void SensesScene::releaseClips() {
-  if (defClips_.empty()) return;
-  if (auto* e = eng::Engine::currentOrNull()) {
-    stopDef();
-    for (auto& [sense, id] : defClips_) e->audio().dispose(id);
-  }
-  defClips_.clear();
-}
+void SensesScene::releaseClips() { defClips_.release(); }
 
-void SensesScene::playDef(const std::string& sense) {
-  stopDef();
-  auto it = defClips_.find(sense);
-  if (it == defClips_.end() || !it->second) return;
-  const uint64_t gen = ++defGen_;
-  eng::PlayOpts o;
-  o.onComplete = [this, alive = scope().token(), gen](const eng::AudioDone&) {
-    if (!alive.expired() && gen == defGen_) defChannel_ = 0;
-  };
-  defChannel_ = engine().audio().play(it->second, std::move(o));
-}
+void SensesScene::playDef(const std::string& sense) { defClips_.play(sense); }
 
-void SensesScene::stopDef() {
-  ++defGen_;
-  if (defChannel_ != 0) engine().audio().stop(defChannel_);
-  defChannel_ = 0;
-}
+void SensesScene::stopDef() { defClips_.stop(); }
 
 // ---- The intro -----------------------------------------------------------------------------------
 

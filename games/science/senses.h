@@ -13,6 +13,7 @@
 #include "engine/core/types.h"
 #include "engine/display/image.h"
 #include "engine/widgets/image_button.h"
+#include "games/base/clip_set.h"
 #include "games/base/game_scene.h"
 #include "kit/text.h"
 
@@ -73,7 +74,7 @@ class SensesScene : public GameScene {
 
   int lastMode() const { return lastMode_; }
   int placedCount() const { return placedCount_; }
-  int defChannel() const { return defChannel_; }
+  int defChannel() const { return defClips_.channel(); }
   bool introShowing() const { return intro_ != nullptr; }
   const std::vector<Icon>& icons() const { return icons_; }
   const std::vector<Choice>& choices() const { return choices_; }
@@ -120,9 +121,7 @@ class SensesScene : public GameScene {
   std::vector<eng::Ref<eng::DisplayObject>> lines_;  // the prompt lines and the speaker
   eng::Ref<eng::Group> intro_;
   eng::Ref<eng::ImageButton> play_;
-  std::map<std::string, eng::SoundId> defClips_;
-  int defChannel_ = 0;
-  uint64_t defGen_ = 0;
+  ClipSet defClips_;  // by sense
 };
 
 }  // namespace pellux::games
