@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
-#include "engine/widgets/scroll_view.h"
-#include "games/base/registry.h"
 #include "games/science/animals.h"
 #include "tests/screens/menu_fixture.h"
 
@@ -12,13 +10,7 @@ namespace {
 
 TEST(AnimalsFromTheMenu, TheTileOpensALabelRoundAndTheExitControlLeavesCleanly) {
   menutest::Menu m({.resources = PELLUX_ASSETS});
-  pellux::games::registerAll(m.scenes());
-  auto p = m.at("tile_animals");
-  if (p.x < screenLeft + 100 || p.x > screenRight - 100) {
-    m.strip()->scrollTo(m.strip()->scrollX() + (p.x - screenMiddleX), std::nullopt, 0);
-    m.h().frames(1);
-  }
-  m.tapObj("tile_animals");
+  m.tapTile("animals");
   m.h().advance(1100);
   ASSERT_EQ(m.scenes().current(), "animals");
   auto* g = dynamic_cast<pellux::games::AnimalsScene*>(m.scenes().get("animals"));

@@ -4,8 +4,6 @@
 
 #include "app/globals.h"
 #include "engine/physics/physics.h"
-#include "engine/widgets/scroll_view.h"
-#include "games/base/registry.h"
 #include "games/math/counting.h"
 #include "tests/screens/menu_fixture.h"
 
@@ -13,14 +11,7 @@ namespace {
 
 TEST(CountingFromTheMenu, TheTileOpensTheGameAfterTheCrossFade) {
   menutest::Menu m({.resources = PELLUX_ASSETS});
-  pellux::games::registerAll(m.scenes());
-  // Bring the tile into view when the strip starts elsewhere.
-  auto p = m.at("tile_counting");
-  if (p.x < screenLeft + 100 || p.x > screenRight - 100) {
-    m.strip()->scrollTo(m.strip()->scrollX() + (p.x - screenMiddleX), std::nullopt, 0);
-    m.h().frames(1);
-  }
-  m.tapObj("tile_counting");
+  m.tapTile("counting");
   m.h().advance(400);
   EXPECT_FALSE(m.scenes().exists("counting"));
   m.h().advance(150);  // 500 ms after the tap the cross-fade begins

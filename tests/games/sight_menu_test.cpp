@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
-#include "engine/widgets/scroll_view.h"
-#include "games/base/registry.h"
 #include "games/language/sight.h"
 #include "tests/screens/menu_fixture.h"
 
@@ -14,13 +12,7 @@ TEST(SightFromTheMenu, TheTileOpensFiveBalloonsUnderTheExitControlAndTheyTakeTap
   menutest::MenuOpts o;
   o.resources = PELLUX_ASSETS;
   menutest::Menu m(o);
-  pellux::games::registerAll(m.scenes());
-  auto p = m.at("tile_sight");
-  if (p.x < screenLeft + 100 || p.x > screenRight - 100) {
-    m.strip()->scrollTo(m.strip()->scrollX() + (p.x - screenMiddleX), std::nullopt, 0);
-    m.h().frames(1);
-  }
-  m.tapObj("tile_sight");
+  m.tapTile("sight");
   m.h().advance(1100);
   ASSERT_EQ(m.scenes().current(), "sight");
   auto* g = dynamic_cast<pellux::games::SightScene*>(m.scenes().get("sight"));

@@ -75,6 +75,16 @@ class Menu {
     h_.tap(p.x, p.y);
   }
 
+  // Scrolls the strip until a game's tile is well on the screen, then taps it.
+  void tapTile(const std::string& game) {
+    auto p = at("tile_" + game);
+    if (p.x < screenLeft + 100 || p.x > screenRight - 100) {
+      strip()->scrollTo(strip()->scrollX() + (p.x - screenMiddleX), std::nullopt, 0);
+      h_.frames(1);
+    }
+    tapObj("tile_" + game);
+  }
+
   // Leaves the menu for `game` (a stub) and comes back, each with no transition.
   void visit(const std::string& game) {
     scenes().go(game);
