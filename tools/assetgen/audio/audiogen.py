@@ -34,31 +34,141 @@ PEAK_MAX = -1.0
 BATCH = 12
 STAMPS = ".audio-stamps"
 
-# Spoken forms for texts the voice reads wrongly (checked phoneme by phoneme).
+# Spoken forms for words the voice reads wrongly (each checked by tools/assetgen/audio/voicecheck.py).
 RESPELL_WORD = {
-    "Velociraptor": "Veloss ih raptor", "velociraptor": "veloss ih raptor",
+    "Velociraptor": "Vuh loss ih raptor", "velociraptor": "vuh loss ih raptor",
+    "Iguanodon": "Ig wanna don", "iguanodon": "ig wanna don",
     "Pterodactyl": "Tera dactyl", "pterodactyl": "tera dactyl",
     "why'd": "wide", "where'd": "ware'd", "how'd": "howd", "aren't": "arnt",
-    "live on land": "liv on land",
 }
-RESPELL_CLIP = {"compound/bow": "boh", "spelling/read": "reed", "spelling/a": "ay"}
+# What each respelled word should sound like (CMU phones), for the voice check's forced choice.
+RESPELL_PHONES = {
+    "velociraptor": "V AH L AA S AH R AE P T ER",
+    "iguanodon": "IH G W AA N AH D AA N",
+    "pterodactyl": "T EH R AH D AE K T AH L",
+}
+
+# Words spelt alike and said differently. Each reading: (spoken form or None to say it as written,
+# CMU phones). Rules pick a reading from the words around it; "W" stands for the word. A word
+# without a default must be settled by a rule or by CLIP_READING, or the build stops: a new
+# sentence never gets a reading by chance.
+_SUBJ = r"(?:i|you|we|they|people|fish|animals|plants|children|(?!is\b|was\b|has\b|this\b)\w+s)"
+_MOD = r"(?:to|can|could|will|would|should|must|may|might|do|don't|did|please|often|also|still)"
+HETERONYMS = {
+    "live": {"readings": {"verb": ("liv", "L IH V"), "adj": (None, "L AY V")},
+             "rules": [(rf"\b(?:{_SUBJ}|{_MOD})\s+W\b", "verb"),
+                       (r"\bW\s+(?:in|on|at|with|near|under|together|here|there|for|long)\b", "verb"),
+                       (r"\b(?:a|the|is|are|was|were)\s+W\b", "adj")],
+             "default": None},
+    "read": {"readings": {"present": ("reed", "R IY D"), "past": ("red", "R EH D")},
+             "rules": [(r"\b(?:have|has|had|was|were|been|already)\s+(?:\w+\s+)?W\b", "past"),
+                       (r"\bW\s+(?:yesterday|last)\b", "past"),
+                       (rf"\b(?:{_MOD}|{_SUBJ}|and|or|let's)\s+W\b", "present"),
+                       (r"^W\b", "present")],
+             "default": None},
+    "close": {"readings": {"near": ("clohss", "K L OW S"), "shut": ("cloze", "K L OW Z")},
+              "rules": [(r"\bW\s+(?:the|your|my|his|her|our|their|its|it|them|up|down)\b", "shut"),
+                        (rf"\b{_MOD}\s+W\b", "shut"),
+                        (r"\b(?:so|very|too|is|are|get|come|came|stay|up)\s+W\b", "near"),
+                        (r"\bW\s+(?:to|by)\b", "near")],
+              "default": None},
+    "bow": {"readings": {"ribbon": ("boh", "B OW"), "bend": ("bough", "B AW")},
+            "rules": [(r"\b(?:take|takes|took|taking)\s+a\s+W\b", "bend"),
+                      (r"\bW\s+(?:down|to)\b", "bend"),
+                      (r"\b(?:a|the|and|hair|tie|rain)\s+W\b", "ribbon"),
+                      (r"\bW\s+(?:and|tie)\b", "ribbon")],
+            "default": None},
+    "wind": {"readings": {"air": (None, "W IH N D"), "turn": ("wined", "W AY N D")},
+             "rules": [(r"\bW\s+(?:up|it|the|around)\b", "turn"), (rf"\b{_MOD}\s+W\b", "turn"),
+                       (r"\b(?:the|a|of|cold|strong|and)\s+W\b", "air")],
+             "default": None},
+    "tear": {"readings": {"cry": ("teer", "T IH R"), "rip": ("tair", "T EH R")},
+             "rules": [(r"\bW\s+(?:up|apart|off|open|down|the|it|paper)\b", "rip"),
+                       (rf"\b{_MOD}\s+W\b", "rip"),
+                       (r"\b(?:a|the|one)\s+W\b", "cry")],
+             "default": None},
+    "lead": {"readings": {"guide": ("leed", "L IY D"), "metal": ("led", "L EH D")},
+             "rules": [(r"\bW\s+(?:pencil|pipe|pipes)\b", "metal"), (r"\bpencil\s+W\b", "metal")],
+             "default": None},
+    "wound": {"readings": {"hurt": ("woond", "W UW N D"), "turned": ("wownd", "W AW N D")},
+              "rules": [(r"\bW\s+(?:up|around)\b", "turned"), (r"\b(?:a|the|his|her|its)\s+W\b", "hurt")],
+              "default": None},
+    "dove": {"readings": {"bird": ("duv", "D AH V"), "dived": ("doave", "D OW V")},
+             "rules": [(r"\bW\s+(?:into|in|under|down|off)\b", "dived"), (r"\b(?:a|the|white)\s+W\b", "bird")],
+             "default": None},
+    "does": {"readings": {"verb": (None, "D AH Z"), "deer": ("doze", "D OW Z")}, "rules": [],
+             "default": "verb"},
+    "use": {"readings": {"verb": ("yooz", "Y UW Z"), "noun": ("yuce", "Y UW S")},
+            "rules": [(r"\b(?:a|the|no|of|its|any|in)\s+W\b", "noun")], "default": "verb"},
+    "desert": {"readings": {"noun": (None, "D EH Z ER T"), "verb": (None, "D IH Z ER T")},
+               "rules": [(rf"\b{_MOD}\s+W\b", "verb")], "default": "noun"},
+    "minute": {"readings": {"time": ("minnit", "M IH N AH T"), "tiny": ("my newt", "M AY N UW T")},
+               "rules": [(r"\b(?:so|very|too)\s+W\b", "tiny")], "default": "time"},
+    "present": {"readings": {"gift": (None, "P R EH Z AH N T"), "show": (None, "P R IY Z EH N T")},
+                "rules": [(rf"\b{_MOD}\s+W\b", "show")], "default": "gift"},
+    "record": {"readings": {"noun": (None, "R EH K ER D"), "verb": (None, "R IH K AO R D")},
+               "rules": [(rf"\b{_MOD}\s+W\b", "verb")], "default": "noun"},
+}
+# Single-word clips, which have no sentence to decide by.
+CLIP_READING = {"compound/bow": ("bow", "ribbon"), "spelling/read": ("read", "present")}
+RESPELL_CLIP = {"spelling/a": "ay"}
 
 
-# ---------------------------------------------------------------- voices
+class ReadingError(ValueError):
+    pass
+
+
+def heteronym_readings(path, text):
+    """[(start, end, word, reading)] for every heteronym in text, by the rules above."""
+    low = text.replace("\u2019", "'").lower()
+    out = []
+    for word, h in HETERONYMS.items():
+        spans = [m.span() for m in re.finditer(rf"(?<![\w']){word}(?![\w'])", low)]
+        if not spans:
+            continue
+        picked = {}
+        for pat, reading in h["rules"]:
+            rx = re.compile(pat.replace("W", f"(?P<w>{word})"))
+            for m in rx.finditer(low):
+                picked.setdefault(m.span("w"), reading)
+        for sp in spans:
+            reading = picked.get(sp)
+            if reading is None and CLIP_READING.get(path, ("", ""))[0] == word:
+                reading = CLIP_READING[path][1]
+            reading = reading or h["default"]
+            if reading is None:
+                raise ReadingError(f"voice clip {path}: no rule says how to read '{word}' in \"{text}\" "
+                                   "(add a rule to HETERONYMS or the clip to CLIP_READING)")
+            out.append((sp[0], sp[1], word, reading))
+    return sorted(out)
+
 
 def voice():
-    """The synthesiser to use: (id, kind). Festival's HTS voice when present (most natural of the
-    Debian voices by the measures in rank_voices.py), else flite, else espeak-ng."""
+    """The synthesiser to use: (id, kind). Festival's HTS voice when present (the most natural and
+    intelligible of the Debian voices, by rank_voices.py and voicecheck.py), else flite's slt.
+    Anything plainer is not fit for children, so the build stops instead."""
     if shutil.which("text2wave") and glob.glob("/usr/share/festival/voices/us/cmu_us_slt_arctic_hts*"):
         return "festival-slt-hts", "festival"
-    if shutil.which("flite"):
+    if shutil.which("flite") and _flite_has_slt():
         return "flite-slt", "flite"
-    return "espeak-ng-en-us+f3", "espeak"
+    raise SystemExit("audio: no usable voice: install festival and festvox-us-slt-hts "
+                     "(or flite for the plainer slt voice); ./dev installs them")
+
+
+def _flite_has_slt():
+    r = subprocess.run(["flite", "-lv"], capture_output=True, text=True)
+    return "slt" in (r.stdout + r.stderr).split()
 
 
 def spoken(path, text):
     if path in RESPELL_CLIP:
         return RESPELL_CLIP[path]
+    for start, end, word, reading in reversed(heteronym_readings(path, text)):
+        form = HETERONYMS[word]["readings"][reading][0]
+        if form:
+            if text[start].isupper():
+                form = form[0].upper() + form[1:]
+            text = text[:start] + form + text[end:]
     for k, v in RESPELL_WORD.items():
         text = re.sub(r"(?<![\w'])" + re.escape(k) + r"(?![\w'])", v, text)
     return text.replace("\u2019", "'")
@@ -302,9 +412,7 @@ def synth_raw(kind, texts, tmp):
         subprocess.run(["festival", "-b", os.path.join(tmp, "say.scm")], check=True, capture_output=True)
     else:
         for t, p in zip(texts, paths):
-            cmd = (["flite", "-voice", "slt", "-t", t, "-o", p] if kind == "flite" else
-                   ["espeak-ng", "-v", "en-us+f3", "-s", "150", "-p", "55", "-w", p, t])
-            subprocess.run(cmd, check=True, capture_output=True)
+            subprocess.run(["flite", "-voice", "slt", "-t", t, "-o", p], check=True, capture_output=True)
     return paths
 
 

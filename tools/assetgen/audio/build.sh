@@ -9,7 +9,7 @@ mkdir -p "$OUT"
 OUT=$(cd "$OUT" && pwd)
 command -v sox >/dev/null || { echo "audio: sox is missing (apt-get install sox libsox-fmt-base)" >&2; exit 1; }
 if ! command -v text2wave >/dev/null; then
-  echo "audio: festival + festvox-us-slt-hts not installed; falling back to a plainer voice" >&2
+  echo "audio: festival + festvox-us-slt-hts not installed; falling back to flite's slt voice" >&2
 fi
 PY=$(command -v python3)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/pellux-audio.XXXXXX")
