@@ -16,6 +16,11 @@ namespace eng {
 namespace {
 
 constexpr size_t kTextCacheMax = 600;
+// SDL 2.26's software rasteriser interpolates texture coordinates in 32-bit integers: twice a
+// triangle's area in pixels times the texture's size overflows them past about 7e8 (found by
+// trial: a picture larger than the target drawn over all of it), and it then reads far out of
+// the texture. Textured triangles are kept well below that.
+constexpr float kMaxAreaTexels = float(1 << 28);
 
 bool plainRelative(const std::string& p) {
   if (p.empty() || p[0] == '/' || p[0] == '\\' || p.find(':') != std::string::npos) return false;
@@ -68,6 +73,7 @@ void Renderer::dropTextures() {
   verts_.clear();
   idx_.clear();
   batchTex_ = nullptr;
+  batchTexSize_ = 0;
   for (auto& cache : pictures_) {
     for (auto& [k, p] : cache)
       if (p.tex) SDL_DestroyTexture(p.tex);
@@ -112,6 +118,9 @@ void Renderer::use(SDL_Texture* tex) {
   if (tex != batchTex_) {
     flush();
     batchTex_ = tex;
+    int w = 0, h = 0;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+    batchTexSize_ = float(std::max(w, h));
   }
 }
 
@@ -210,13 +219,51 @@ void Renderer::polygon(const PolyVertex* in, int n) {
     area += p.x * q.y - q.x * p.y;
   }
   if (!(std::fabs(area) > 1e-6f)) return;
-  int base = int(verts_.size());
-  for (int i = 0; i < count; ++i) {
-    const PolyVertex& p = poly[i];
-    SDL_Color c{byte(p.r / 255.f), byte(p.g / 255.f), byte(p.b / 255.f), byte(p.a / 255.f)};
-    verts_.push_back(SDL_Vertex{{p.x, p.y}, c, {p.u, p.v}});
+  // Textured triangles larger than the rasteriser's integer arithmetic allows are split.
+  if (batchTex_ && std::fabs(area) * batchTexSize_ > kMaxAreaTexels) {
+    for (int i = 1; i + 1 < count; ++i) triangle(poly[0], poly[i], poly[i + 1]);
+    return;
   }
+  int base = int(verts_.size());
+  for (int i = 0; i < count; ++i) vertex(poly[i]);
   for (int i = 1; i + 1 < count; ++i) idx_.insert(idx_.end(), {base, base + i, base + i + 1});
+}
+
+void Renderer::vertex(const PolyVertex& p) {
+  SDL_Color c{byte(p.r / 255.f), byte(p.g / 255.f), byte(p.b / 255.f), byte(p.a / 255.f)};
+  verts_.push_back(SDL_Vertex{{p.x, p.y}, c, {p.u, p.v}});
+}
+
+void Renderer::triangle(const PolyVertex& a, const PolyVertex& b, const PolyVertex& c) {
+  float area2 = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+  if (area2 * batchTexSize_ > kMaxAreaTexels) {
+    // Halve at the midpoint of the longest edge.
+    auto len = [](const PolyVertex& p, const PolyVertex& q) { return std::hypot(q.x - p.x, q.y - p.y); };
+    auto mid = [](const PolyVertex& p, const PolyVertex& q) {
+      return PolyVertex{(p.x + q.x) / 2, (p.y + q.y) / 2, (p.u + q.u) / 2, (p.v + q.v) / 2,
+                        (p.r + q.r) / 2, (p.g + q.g) / 2, (p.b + q.b) / 2, (p.a + q.a) / 2};
+    };
+    float ab = len(a, b), bc = len(b, c), ca = len(c, a);
+    if (ab >= bc && ab >= ca) {
+      PolyVertex m = mid(a, b);
+      triangle(a, m, c);
+      triangle(m, b, c);
+    } else if (bc >= ca) {
+      PolyVertex m = mid(b, c);
+      triangle(a, b, m);
+      triangle(a, m, c);
+    } else {
+      PolyVertex m = mid(c, a);
+      triangle(a, b, m);
+      triangle(m, b, c);
+    }
+    return;
+  }
+  int base = int(verts_.size());
+  vertex(a);
+  vertex(b);
+  vertex(c);
+  idx_.insert(idx_.end(), {base, base + 1, base + 2});
 }
 
 void Renderer::image(const std::string& path, const Affine& world, const Box& local, Color tint, const Box* srcPx) {

@@ -2,8 +2,9 @@
 // The Canvas on an SDL_Renderer: every quad and shape through SDL_RenderGeometry, its own
 // letterbox transform (content units -> window pixels, bars included), clip rectangles, a texture
 // cache for pictures and one for white text runs. Consecutive quads of one texture are batched.
-// Every polygon is clipped to the target (and the clip rectangle) before SDL sees it: SDL's
-// software rasteriser reads out of bounds on large rotated triangles that overhang the target.
+// Every polygon is clipped to the target (and the clip rectangle) before SDL sees it, and large
+// textured triangles are split: SDL's software rasteriser reads out of bounds on triangles that
+// overhang the target or cover much of it with a large texture.
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -82,6 +83,8 @@ class Renderer : public Canvas {
   };
   // Clips a convex polygon of up to 4 vertices to window_ and appends it to the batch as a fan.
   void polygon(const PolyVertex* in, int n);
+  void triangle(const PolyVertex& a, const PolyVertex& b, const PolyVertex& c);
+  void vertex(const PolyVertex& p);
   void use(SDL_Texture* tex);
   void applyClip();
   void targetWindow();
@@ -103,6 +106,7 @@ class Renderer : public Canvas {
   std::vector<SDL_Vertex> verts_;
   std::vector<int> idx_;
   SDL_Texture* batchTex_ = nullptr;
+  float batchTexSize_ = 0;  // the larger side of batchTex_ in texels
   int pictureLoads_ = 0, textRasters_ = 0, drawCalls_ = 0;
 };
 

@@ -1,5 +1,5 @@
-// Quads that overhang the target: rotated, scaled and full-screen pictures and shapes on SDL's
-// software renderer. Under the sanitizer build a read out of bounds fails the run; the pixels are
+// Quads that overhang or cover the target: rotated, scaled and full-screen pictures and shapes on
+// SDL's software renderer. Under the sanitizer build a read out of bounds fails the run; the pixels are
 // compared with the same quad drawn whole onto a larger target.
 #include <gtest/gtest.h>
 
@@ -68,11 +68,15 @@ class RendererClip : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("pellux_clip_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
-    SDL_Surface* g = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Larger than the target, as full-screen backdrops are: SDL's own arithmetic overflows on
+    // those when one triangle covers much of the target.
+    constexpr int kW = 1440, kH = 960;
+    SDL_Surface* g = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(g, nullptr);
-    for (int y = 0; y < 256; ++y)
-      for (int x = 0; x < 256; ++x)
-        static_cast<Uint32*>(g->pixels)[y * (g->pitch / 4) + x] = 0xff000000u | Uint32(x) << 16 | Uint32(y) << 8 | 128u;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        static_cast<Uint32*>(g->pixels)[y * (g->pitch / 4) + x] =
+            0xff000000u | Uint32(x * 255 / (kW - 1)) << 16 | Uint32(y * 255 / (kH - 1)) << 8 | 128u;
     ASSERT_EQ(IMG_SavePNG(g, (dir_ / "grad.png").c_str()), 0);
     SDL_FreeSurface(g);
   }
@@ -124,54 +128,42 @@ TEST_F(RendererClip, OverhangingPicturesAndShapesDrawSafely) {
   }
 }
 
-TEST_F(RendererClip, ClippedPictureMatchesTheWholeOne) {
-  // The reference target is large enough to hold each quad whole; ours is its middle part.
-  constexpr int kPad = 700;
-  Target small(1200, 800, dir_);
-  Target large(1200 + 2 * kPad, 800 + 2 * kPad, dir_);
-  SDL_Texture* tex = IMG_LoadTexture(large.sdl(), (dir_ / "grad.png").c_str());
-  ASSERT_NE(tex, nullptr);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+TEST_F(RendererClip, ClippedAndSplitPicturesShowTheTextureWhereItBelongs) {
+  // The gradient is linear, so each pixel's colour follows from where it lies in the quad.
+  Target t(1200, 800, dir_);
   const Case cases[] = {
       {"full screen, +1 degree", 600, 400, 1, 1, 1240, 840},
       {"full screen, -1 degree", 600, 400, -1, 1, 1240, 840},
+      {"full screen exactly", 600, 400, 0, 1, 1200, 800},
       {"turned 30 over the top edge", 300, 50, 30, 1.5f, 400, 300},
       {"turned -60 over the right edge", 1180, 500, -60, 1, 500, 260},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Affine m = Affine::fromTRS(c.x, c.y, c.rotation, c.scale, c.scale);
+    Affine inv = m.inverse();
     Box b{-c.w / 2, -c.h / 2, c.w / 2, c.h / 2};
-    small.clear();
-    small.renderer().image("grad.png", m, b, {1, 1, 1, 1});
-    small.renderer().flush();
-
-    large.clear();
-    const Vec2 corners[4] = {{b.xMin, b.yMin}, {b.xMax, b.yMin}, {b.xMax, b.yMax}, {b.xMin, b.yMax}};
-    const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-      Vec2 p = m.apply(corners[i]);
-      ASSERT_TRUE(p.x > -kPad && p.y > -kPad && p.x < 1200 + kPad && p.y < 800 + kPad) << "reference must hold it";
-      v[i] = {{p.x + kPad, p.y + kPad}, {255, 255, 255, 255}, {us[i], vs[i]}};
-    }
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    ASSERT_EQ(SDL_RenderGeometry(large.sdl(), tex, v, 4, idx, 6), 0) << SDL_GetError();
-
-    int compared = 0, off = 0, drawn = 0;
+    t.clear();
+    t.renderer().image("grad.png", m, b, {1, 1, 1, 1});
+    t.renderer().flush();
+    int compared = 0, off = 0;
+    constexpr float kEdge = 2;  // pixels this close to the quad's edge may go either way
     for (int y = 0; y < 800; y += 7)
       for (int x = 0; x < 1200; x += 7) {
-        auto a = small.at(x, y), r = large.at(x + kPad, y + kPad);
+        Vec2 l = inv.apply({x + 0.5f, y + 0.5f});
+        float edge = std::min({l.x - b.xMin, b.xMax - l.x, l.y - b.yMin, b.yMax - l.y}) * c.scale;
+        if (std::fabs(edge) < kEdge) continue;
+        std::array<int, 3> want = {0, 0, 0};
+        if (edge > 0)
+          want = {int(std::lround((l.x - b.xMin) / b.width() * 255)), int(std::lround((l.y - b.yMin) / b.height() * 255)),
+                  128};
+        auto got = t.at(x, y);
         ++compared;
-        if (r[2] > 0) ++drawn;
-        if (std::abs(a[0] - r[0]) > 8 || std::abs(a[1] - r[1]) > 8 || std::abs(a[2] - r[2]) > 8) ++off;
+        if (std::abs(got[0] - want[0]) > 6 || std::abs(got[1] - want[1]) > 6 || std::abs(got[2] - want[2]) > 6) ++off;
       }
-    EXPECT_GT(drawn, 100);
-    // Edge pixels may round the other way; the picture itself must agree.
-    EXPECT_LE(off, compared / 200) << off << " of " << compared << " sampled pixels differ";
+    EXPECT_GT(compared, 1000);
+    EXPECT_EQ(off, 0) << off << " of " << compared << " sampled pixels differ";
   }
-  SDL_DestroyTexture(tex);
 }
 
 }  // namespace
