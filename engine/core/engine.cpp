@@ -166,8 +166,15 @@ Engine::Engine(EngineConfig cfg) : impl_(std::make_unique<Impl>()) {
     I.window = SDL_CreateWindow(I.cfg.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(I.cfg.windowW, 1), std::max(I.cfg.windowH, 1), flags);
     if (I.window) {
+      // SDL would present a software renderer's frames through an OpenGL texture, loading the GL
+      // driver (tens of MB) for nothing; it blits them to the window instead.
+      const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+      if (driver && SDL_strcasecmp(driver, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       I.sdlRenderer = SDL_CreateRenderer(I.window, -1, SDL_RENDERER_ACCELERATED);
-      if (!I.sdlRenderer) I.sdlRenderer = SDL_CreateRenderer(I.window, -1, 0);
+      if (!I.sdlRenderer) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        I.sdlRenderer = SDL_CreateRenderer(I.window, -1, 0);
+      }
     }
     if (!I.sdlRenderer) SDL_Log("engine: no window renderer (%s); drawing offscreen", SDL_GetError());
   }
@@ -284,14 +291,20 @@ void Engine::Impl::stepLogic(Engine& self) {
 void Engine::render() {
   auto& I = *impl_;
   if (!I.renderer) return;
-  I.renderer->renderTree(*I.stage);
-  if (I.window) SDL_RenderPresent(I.sdlRenderer);
+  // A frame like the last one shown is neither drawn nor presented; on the software renderer only
+  // the changed pixels go to the window.
+  if (!I.renderer->renderTree(*I.stage) || !I.window) return;
+  const auto& dmg = I.renderer->damage();
+  if (!dmg.empty() && SDL_RenderFlush(I.sdlRenderer) == 0 &&
+      SDL_UpdateWindowSurfaceRects(I.window, dmg.data(), int(dmg.size())) == 0)
+    return;
+  SDL_RenderPresent(I.sdlRenderer);
 }
 
 bool Engine::snapshot(const std::string& pngPath) {
   auto& I = *impl_;
   if (!I.renderer) return false;
-  I.renderer->renderTree(*I.stage);
+  I.renderer->renderTree(*I.stage, {0, 0, 0, 1}, true);
   bool ok = false;
   if (I.surface) {
     ok = IMG_SavePNG(I.surface, pngPath.c_str()) == 0;
@@ -384,6 +397,9 @@ void Engine::Impl::pumpEvents(Engine& self) {
         break;
       }
       case SDL_WINDOWEVENT:
+        if (renderer && (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                         ev.window.event == SDL_WINDOWEVENT_RESTORED))
+          renderer->invalidate();
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdlRenderer && window) {
           int w = 0, h = 0;
           SDL_GetRendererOutputSize(sdlRenderer, &w, &h);

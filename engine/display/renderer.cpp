@@ -16,6 +16,11 @@ namespace eng {
 namespace {
 
 constexpr size_t kTextCacheMax = 600;
+constexpr int64_t kPrescaleMaxPixels = 4096 * 2160;  // about 35 MB of scaled copies at most
+constexpr int kPrescaleSteadyFrames = 8;
+constexpr size_t kMaxDamageRects = 6;
+constexpr float kStillPx = 1.0f;  // what moved less than this lands on the same pixels
+constexpr int kPrescaleKeepFrames = 90;  // a scaled copy nobody drew for this long is let go
 // SDL 2.26's software rasteriser interpolates texture coordinates in 32-bit integers: twice a
 // triangle's area in pixels times the texture's size overflows them past about 7e8 (found by
 // trial: a picture larger than the target drawn over all of it), and it then reads far out of
@@ -63,6 +68,8 @@ Renderer::Renderer(SDL_Renderer* r, Fonts& fonts, std::string resourcesDir)
     : r_(r), fonts_(fonts), res_(std::move(resourcesDir)) {
   verts_.reserve(4096);
   idx_.reserve(6144);
+  SDL_RendererInfo info;
+  keepsPixels_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   targetWindow();
 }
@@ -70,33 +77,352 @@ Renderer::Renderer(SDL_Renderer* r, Fonts& fonts, std::string resourcesDir)
 Renderer::~Renderer() { dropTextures(); }
 
 void Renderer::dropTextures() {
+  releaseDoomed();
+  lastValid_ = false;
+  cmds_.clear();
   verts_.clear();
   idx_.clear();
+  batchV0_ = batchI0_ = 0;
   batchTex_ = nullptr;
   batchTexSize_ = 0;
   for (auto& cache : pictures_) {
-    for (auto& [k, p] : cache)
-      if (p.tex) SDL_DestroyTexture(p.tex);
+    for (auto& [k, p] : cache) destroy(p.tex);
     cache.clear();
   }
-  for (auto& [k, t] : texts_)
-    if (t.tex) SDL_DestroyTexture(t.tex);
+  for (auto& [k, t] : texts_) destroy(t.tex);
   texts_.clear();
   textLru_.clear();
 }
 
-void Renderer::renderTree(const DisplayObject& root, Color clear) {
+void Renderer::destroy(SDL_Texture* tex) {
+  if (!tex) return;
+  opaqueTex_.erase(tex);
+  for (auto it = prescaled_.begin(); it != prescaled_.end();) {
+    if (it->first.tex == tex) {
+      dropPrescaled(it->first, it->second);
+      it = prescaled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  SDL_DestroyTexture(tex);
+  ++texEpoch_;  // a new texture may come at the same address: the last frame is no guide
+}
+
+void Renderer::releaseDoomed() {
+  for (SDL_Texture* t : doomed_) destroy(t);
+  doomed_.clear();
+}
+
+SDL_Texture* Renderer::prescaled(const Cmd& c) {
+  // Software only: SDL's blitter scales a picture that reaches past the target's edge into a
+  // temporary surface of its whole size, every time, whatever the clip. A picture shown at one
+  // size frame after frame (a backdrop) is scaled once instead and then copied as it is.
+  if (!keepsPixels_) return nullptr;
+  int w = int(c.dst.w), h = int(c.dst.h);  // as the blitter truncates them
+  int tw = 0, th = 0;
+  SDL_QueryTexture(c.tex, nullptr, nullptr, &tw, &th);
+  bool whole = c.src.x == 0 && c.src.y == 0 && c.src.w == tw && c.src.h == th;
+  if (!whole || (w == tw && h == th) || w < 64 || h < 64 || int64_t(w) * h > kPrescaleMaxPixels) return nullptr;
+  PrescaleKey key{c.tex, w, h};
+  auto it = prescaled_.find(key);
+  if (it == prescaled_.end()) {
+    prescaled_[key] = {nullptr, framesDrawn_, 1};
+    return nullptr;
+  }
+  Prescaled& p = it->second;
+  if (p.lastFrame != framesDrawn_) p.steady = p.lastFrame == framesDrawn_ - 1 ? p.steady + 1 : 1;
+  p.lastFrame = framesDrawn_;
+  // Only what keeps its size (a pulsing picture passes through many sizes) and within a budget.
+  if (p.tex || p.steady < kPrescaleSteadyFrames || prescaledPixels_ + int64_t(w) * h > kPrescaleMaxPixels)
+    return p.tex;
+  p.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!p.tex) return nullptr;
+  prescaledPixels_ += int64_t(w) * h;
+  SDL_Texture* before = SDL_GetRenderTarget(r_);
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(r_, &clip);
+  SDL_SetRenderTarget(r_, p.tex);
+  SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(c.tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(c.tex, 255);
+  SDL_RenderCopy(r_, c.tex, nullptr, nullptr);
+  SDL_SetRenderTarget(r_, before);
+  SDL_RenderSetClipRect(r_, SDL_RectEmpty(&clip) ? nullptr : &clip);
+  SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeNearest);  // drawn at its own size
+  return p.tex;
+}
+
+void Renderer::dropPrescaled(const PrescaleKey& k, Prescaled& p) {
+  if (!p.tex) return;
+  SDL_DestroyTexture(p.tex);
+  p.tex = nullptr;
+  prescaledPixels_ -= int64_t(k.w) * k.h;
+}
+
+void Renderer::trimPrescaled() {
+  for (auto it = prescaled_.begin(); it != prescaled_.end();) {
+    if (it->second.lastFrame < framesDrawn_ - kPrescaleKeepFrames) {
+      dropPrescaled(it->first, it->second);
+      it = prescaled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool Renderer::renderTree(const DisplayObject& root, Color clear, bool force) {
+  cmds_.clear();
+  verts_.clear();
+  idx_.clear();
+  batchV0_ = batchI0_ = 0;
+  batchTex_ = nullptr;
   clips_.clear();
-  SDL_RenderSetClipRect(r_, nullptr);
+  clipPx_ = {0, 0, -1, -1};
   targetWindow();
-  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(r_, byte(clear.r), byte(clear.g), byte(clear.b), byte(clear.a));
-  SDL_RenderClear(r_);
-  drawCalls_ = 0;
+  inFrame_ = true;
   root.draw(*this, Affine{}, 1.f);
   flush();
+  inFrame_ = false;
   clips_.clear();
+  window_ = target_;
+
+  bounds_.resize(cmds_.size());
+  for (size_t k = 0; k < cmds_.size(); ++k) bounds_[k] = footprint(cmds_[k], verts_);
+  bool whole = force || !damage(clear);
+  bool partial = false;
+  if (!whole) {
+    if (dmg_.empty()) {  // nothing moved
+      releaseDoomed();
+      return false;
+    }
+    // Where the target keeps its pixels (software), only the changed areas are drawn again.
+    float area = 0;
+    for (const Box& b : dmg_) area += b.width() * b.height();
+    partial = keepsPixels_ && area < 0.6f * target_.width() * target_.height();
+    whole = !partial;
+  }
+  damageRects_.clear();
+  if (partial)
+    for (const Box& b : dmg_) {
+      SDL_Rect r{int(std::floor(b.xMin)), int(std::floor(b.yMin)), 0, 0};
+      r.w = int(std::ceil(b.xMax)) - r.x;
+      r.h = int(std::ceil(b.yMax)) - r.y;
+      damageRects_.push_back(r);
+    }
+  SDL_SetRenderDrawColor(r_, byte(clear.r), byte(clear.g), byte(clear.b), byte(clear.a));
+  drawCalls_ = 0;
+  if (partial) {
+    for (const SDL_Rect& r : damageRects_) {
+      SDL_RenderSetClipRect(r_, &r);
+      SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(r_, &r);
+      SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+      execute(0, &r);
+    }
+  } else {
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_RenderClear(r_);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    execute(0, nullptr);
+  }
   SDL_RenderSetClipRect(r_, nullptr);
+  ++framesDrawn_;
+  trimPrescaled();
+  keepDrawn(whole);
+  lastClear_ = clear;
+  lastEpoch_ = texEpoch_;
+  lastValid_ = true;
+  releaseDoomed();
+  return true;
+}
+
+Box Renderer::footprint(const Cmd& c, const std::vector<SDL_Vertex>& verts) const {
+  Box b;
+  if (c.isCopy) {
+    b = {c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h};
+  } else {
+    b = {1e30f, 1e30f, -1e30f, -1e30f};
+    for (int i = c.v0; i < c.v1; ++i) {
+      const SDL_FPoint& p = verts[size_t(i)].position;
+      b = {std::min(b.xMin, p.x), std::min(b.yMin, p.y), std::max(b.xMax, p.x), std::max(b.yMax, p.y)};
+    }
+  }
+  // A pixel more on each side for the rasteriser's rounding.
+  b = {b.xMin - 1, b.yMin - 1, b.xMax + 1, b.yMax + 1};
+  Box lim = target_;
+  if (c.clip.w >= 0) lim = {float(c.clip.x), float(c.clip.y), float(c.clip.x + c.clip.w), float(c.clip.y + c.clip.h)};
+  return {std::max(b.xMin, lim.xMin), std::max(b.yMin, lim.yMin), std::min(b.xMax, lim.xMax),
+          std::min(b.yMax, lim.yMax)};
+}
+
+bool Renderer::same(const Cmd& a, const Cmd& b, float tol) const {
+  auto near = [tol](float x, float y) { return std::fabs(x - y) <= tol; };
+  auto sameCol = [](const SDL_Color& x, const SDL_Color& y) {
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+  };
+  if (a.tex != b.tex || a.isCopy != b.isCopy || a.opaque != b.opaque || a.flip != b.flip ||
+      !SDL_RectEquals(&a.clip, &b.clip) || !sameCol(a.col, b.col))
+    return false;
+  if (a.isCopy)
+    return SDL_RectEquals(&a.src, &b.src) && near(a.dst.x, b.dst.x) && near(a.dst.y, b.dst.y) &&
+           near(a.dst.x + a.dst.w, b.dst.x + b.dst.w) && near(a.dst.y + a.dst.h, b.dst.y + b.dst.h);
+  if (a.v1 - a.v0 != b.v1 - b.v0 || a.i1 - a.i0 != b.i1 - b.i0 ||
+      !std::equal(idx_.begin() + a.i0, idx_.begin() + a.i1, lastIdx_.begin() + b.i0))
+    return false;
+  // Texture coordinates within a texel (a clipped edge slides); a new sprite frame is far more.
+  float uvTol = tol > 0 ? 1.f / std::max(a.texSize, 1.f) : 0.f;
+  for (int i = 0; i < a.v1 - a.v0; ++i) {
+    const SDL_Vertex& p = verts_[size_t(a.v0 + i)];
+    const SDL_Vertex& q = lastVerts_[size_t(b.v0 + i)];
+    if (!near(p.position.x, q.position.x) || !near(p.position.y, q.position.y) || !sameCol(p.color, q.color) ||
+        std::fabs(p.tex_coord.x - q.tex_coord.x) > uvTol || std::fabs(p.tex_coord.y - q.tex_coord.y) > uvTol)
+      return false;
+  }
+  return true;
+}
+
+bool Renderer::damage(const Color& clear) {
+  dmg_.clear();
+  if (!lastValid_ || texEpoch_ != lastEpoch_ || !(clear == lastClear_) || cmds_.size() != lastCmds_.size())
+    return false;
+  size_t n = cmds_.size();
+  auto overlap = [](const Box& a, const Box& b) {
+    return a.xMin < b.xMax && a.xMax > b.xMin && a.yMin < b.yMax && a.yMax > b.yMin;
+  };
+  auto join = [](const Box& a, const Box& b) {
+    return Box{std::min(a.xMin, b.xMin), std::min(a.yMin, b.yMin), std::max(a.xMax, b.xMax), std::max(a.yMax, b.yMax)};
+  };
+  auto area = [](const Box& a) { return a.width() * a.height(); };
+  // A few separate areas (a cloud along the top, a bush in each corner). Two are joined when the
+  // box around both is not much larger than they are; else each is drawn on its own, and where
+  // they overlap it is drawn twice, the same both times.
+  auto add = [&](Box b) {
+    if (b.width() <= 0 || b.height() <= 0) return;
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t i = 0; i < dmg_.size(); ++i)
+        if (area(join(dmg_[i], b)) <= 1.25f * (area(dmg_[i]) + area(b))) {
+          b = join(b, dmg_[i]);
+          dmg_.erase(dmg_.begin() + long(i));
+          merged = true;
+          break;
+        }
+    }
+    dmg_.push_back(b);
+    while (dmg_.size() > kMaxDamageRects) {  // too many: the two last become one
+      Box last = dmg_.back();
+      dmg_.pop_back();
+      dmg_.back() = join(dmg_.back(), last);
+    }
+  };
+  auto meets = [&](const Box& b) {
+    for (const Box& d : dmg_)
+      if (overlap(d, b)) return true;
+    return false;
+  };
+  // What moved by half a pixel or more, or changed in any other way, is drawn again where it is
+  // and where it was.
+  redraw_.assign(n, false);
+  std::vector<bool> moved(n, false);
+  for (size_t k = 0; k < n; ++k) {
+    if (same(cmds_[k], lastCmds_[k], 0.f)) continue;
+    moved[k] = true;
+    if (same(cmds_[k], lastCmds_[k], kStillPx)) continue;
+    redraw_[k] = true;
+    add(bounds_[k]);
+    add(lastBounds_[k]);
+  }
+  // Anything that moved a little and lies in those areas is drawn afresh too, whole, so that no
+  // edge of an area cuts through an object drawn at two places.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (size_t k = 0; k < n; ++k) {
+      if (!moved[k] || redraw_[k] || !(meets(bounds_[k]) || meets(lastBounds_[k]))) continue;
+      redraw_[k] = grew = true;
+      add(bounds_[k]);
+      add(lastBounds_[k]);
+    }
+  }
+  return true;
+}
+
+void Renderer::keepDrawn(bool whole) {
+  if (whole) {
+    std::swap(cmds_, lastCmds_);
+    std::swap(verts_, lastVerts_);
+    std::swap(idx_, lastIdx_);
+    std::swap(bounds_, lastBounds_);
+    return;
+  }
+  // The last frame as the window now shows it: what was drawn again, and the rest as it was.
+  std::vector<Cmd> c;
+  std::vector<SDL_Vertex> v;
+  std::vector<int> i;
+  std::vector<Box> b;
+  c.reserve(cmds_.size());
+  b.reserve(cmds_.size());
+  for (size_t k = 0; k < cmds_.size(); ++k) {
+    bool now = redraw_[k];
+    Cmd cmd = now ? cmds_[k] : lastCmds_[k];
+    const auto& vs = now ? verts_ : lastVerts_;
+    const auto& is = now ? idx_ : lastIdx_;
+    int v0 = int(v.size()), i0 = int(i.size());
+    v.insert(v.end(), vs.begin() + cmd.v0, vs.begin() + cmd.v1);
+    i.insert(i.end(), is.begin() + cmd.i0, is.begin() + cmd.i1);
+    cmd.v1 = v0 + (cmd.v1 - cmd.v0);
+    cmd.v0 = v0;
+    cmd.i1 = i0 + (cmd.i1 - cmd.i0);
+    cmd.i0 = i0;
+    c.push_back(cmd);
+    b.push_back(now ? bounds_[k] : lastBounds_[k]);
+  }
+  lastCmds_ = std::move(c);
+  lastVerts_ = std::move(v);
+  lastIdx_ = std::move(i);
+  lastBounds_ = std::move(b);
+}
+
+void Renderer::execute(size_t from, const SDL_Rect* only) {
+  SDL_Rect clip{0, 0, -1, -1};
+  bool first = true;
+  for (size_t k = from; k < cmds_.size(); ++k) {
+    const Cmd& c = cmds_[k];
+    SDL_Rect want = c.clip;
+    if (only) {
+      const Box& b = bounds_[k];
+      if (b.xMax <= float(only->x) || b.yMax <= float(only->y) || b.xMin >= float(only->x + only->w) ||
+          b.yMin >= float(only->y + only->h))
+        continue;  // outside the changed area
+      if (want.w < 0 ? true : !SDL_IntersectRect(&want, only, &want)) want = *only;
+    }
+    if (first || !SDL_RectEquals(&clip, &want)) {
+      SDL_RenderSetClipRect(r_, want.w < 0 ? nullptr : &want);
+      clip = want;
+      first = false;
+    }
+    int rc;
+    if (c.isCopy) {
+      SDL_Texture* tex = c.tex;
+      const SDL_Rect* src = &c.src;
+      if (SDL_Texture* pre = prescaled(c)) {
+        tex = pre;
+        src = nullptr;
+      }
+      SDL_SetTextureBlendMode(tex, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(tex, c.col.r, c.col.g, c.col.b);
+      SDL_SetTextureAlphaMod(tex, c.col.a);
+      rc = SDL_RenderCopyExF(r_, tex, src, &c.dst, 0, nullptr, SDL_RendererFlip(c.flip));
+    } else {
+      if (c.tex) SDL_SetTextureBlendMode(c.tex, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      if (c.tex) {  // triangles carry their own colours
+        SDL_SetTextureColorMod(c.tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.tex, 255);
+      }
+      rc = SDL_RenderGeometry(r_, c.tex, verts_.data() + c.v0, c.v1 - c.v0, idx_.data() + c.i0, c.i1 - c.i0);
+    }
+    if (rc == 0) ++drawCalls_;
+  }
 }
 
 void Renderer::targetWindow() {
@@ -106,12 +432,36 @@ void Renderer::targetWindow() {
   window_ = target_;
 }
 
+bool Renderer::opaque(SDL_Texture* tex) const {
+  auto it = opaqueTex_.find(tex);
+  return it != opaqueTex_.end() && it->second;
+}
+
 void Renderer::flush() {
-  if (!idx_.empty())
-    if (SDL_RenderGeometry(r_, batchTex_, verts_.data(), int(verts_.size()), idx_.data(), int(idx_.size())) == 0)
-      ++drawCalls_;
-  verts_.clear();
-  idx_.clear();
+  if (int(idx_.size()) > batchI0_) {
+    Cmd c;
+    c.tex = batchTex_;
+    c.clip = clipPx_;
+    c.opaque = batchTex_ && batchOpaque_;
+    c.v0 = batchV0_;
+    c.v1 = int(verts_.size());
+    c.i0 = batchI0_;
+    c.i1 = int(idx_.size());
+    c.texSize = batchTexSize_;
+    cmds_.push_back(c);
+  }
+  batchV0_ = int(verts_.size());
+  batchI0_ = int(idx_.size());
+  batchOpaque_ = opaque(batchTex_);
+  if (!inFrame_ && !cmds_.empty()) {  // drawing outside a frame: at once
+    execute(0, nullptr);
+    cmds_.clear();
+    verts_.clear();
+    idx_.clear();
+    batchV0_ = batchI0_ = 0;
+    releaseDoomed();
+    lastValid_ = false;
+  }
 }
 
 void Renderer::use(SDL_Texture* tex) {
@@ -121,7 +471,60 @@ void Renderer::use(SDL_Texture* tex) {
     int w = 0, h = 0;
     if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
     batchTexSize_ = float(std::max(w, h));
+    batchOpaque_ = opaque(tex);
   }
+}
+
+bool Renderer::copy(SDL_Texture* tex, const Affine& world, const Box& b, float u0, float v0, float u1, float v1,
+                    SDL_Color col) {
+  if (!tex || world.b != 0 || world.c != 0) return false;
+  Vec2 p0 = toPx(world.apply({b.xMin, b.yMin})), p1 = toPx(world.apply({b.xMax, b.yMax}));
+  constexpr float kFar = 1e6f;  // beyond this the blitter's integer rectangles are not trusted
+  for (float v : {p0.x, p0.y, p1.x, p1.y})
+    if (!std::isfinite(v) || std::fabs(v) > kFar) return false;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  float s[4] = {u0 * float(tw), v0 * float(th), u1 * float(tw), v1 * float(th)};
+  for (float v : s)
+    if (std::fabs(v - std::round(v)) > 0.01f) return false;  // between texels: triangles sample it
+  SDL_Rect src{int(std::lround(std::min(s[0], s[2]))), int(std::lround(std::min(s[1], s[3]))),
+               int(std::lround(std::fabs(s[2] - s[0]))), int(std::lround(std::fabs(s[3] - s[1])))};
+  SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+  if (src.w <= 0 || src.h <= 0 || !(dst.w > 0 && dst.h > 0)) return true;  // nothing to see
+  int flip = 0;
+  if ((p1.x < p0.x) != (s[2] < s[0])) flip |= SDL_FLIP_HORIZONTAL;
+  if ((p1.y < p0.y) != (s[3] < s[1])) flip |= SDL_FLIP_VERTICAL;
+  use(nullptr);  // ends the running batch, so that the copy keeps its place in the drawing order
+  flush();
+  Cmd c;
+  c.tex = tex;
+  c.clip = clipPx_;
+  c.isCopy = true;
+  c.opaque = opaque(tex) && col.a == 255;
+  c.src = src;
+  c.dst = dst;
+  c.col = col;
+  c.flip = flip;
+  cmds_.push_back(c);
+  if (!inFrame_) flush();
+  return true;
+}
+
+SDL_Texture* Renderer::loadTexture(const std::string& file, bool* opaque) {
+  SDL_Surface* s = IMG_Load(file.c_str());
+  if (!s) return nullptr;
+  *opaque = !SDL_ISPIXELFORMAT_ALPHA(s->format->format) && s->format->palette == nullptr;
+  // Pictures without alpha (the JPEG backgrounds) as ARGB8888: SDL's software renderer takes a
+  // much slower path for RGB888 sources.
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    s = c;
+    if (!s) return nullptr;
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+  SDL_FreeSurface(s);
+  return t;
 }
 
 const Renderer::Picture* Renderer::picture(const std::string& path) {
@@ -133,12 +536,12 @@ const Renderer::Picture* Renderer::picture(const std::string& path) {
   bool hi = false;
   std::string file = resolvePicture(res_, path, wantHi, &hi);
   if (!file.empty()) {
-    p.tex = IMG_LoadTexture(r_, file.c_str());
+    p.tex = loadTexture(file, &p.opaque);
     ++pictureLoads_;
     if (p.tex) {
       int w = 0, h = 0;
       SDL_QueryTexture(p.tex, nullptr, nullptr, &w, &h);
-      SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+      opaqueTex_[p.tex] = p.opaque;
       SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
       p.w1x = hi ? float(w) / 2 : float(w);
       p.h1x = hi ? float(h) / 2 : float(h);
@@ -154,8 +557,9 @@ const Renderer::Picture* Renderer::picture(const std::string& path) {
 void Renderer::quad(SDL_Texture* tex, const Affine& world, const Box& b, float u0, float v0, float u1, float v1,
                     Color tint) {
   if (!clips_.empty() && (clips_.back().width() <= 0 || clips_.back().height() <= 0)) return;
-  use(tex);
   SDL_Color col = toSdl(tint);
+  if (copy(tex, world, b, u0, v0, u1, v1, col)) return;
+  use(tex);
   const Vec2 corners[4] = {{b.xMin, b.yMin}, {b.xMax, b.yMin}, {b.xMax, b.yMax}, {b.xMin, b.yMax}};
   const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
   PolyVertex q[4];
@@ -224,13 +628,14 @@ void Renderer::polygon(const PolyVertex* in, int n) {
     for (int i = 1; i + 1 < count; ++i) triangle(poly[0], poly[i], poly[i + 1]);
     return;
   }
-  int base = int(verts_.size());
+  int base = int(verts_.size()) - batchV0_;
   for (int i = 0; i < count; ++i) vertex(poly[i]);
   for (int i = 1; i + 1 < count; ++i) idx_.insert(idx_.end(), {base, base + i, base + i + 1});
 }
 
 void Renderer::vertex(const PolyVertex& p) {
   SDL_Color c{byte(p.r / 255.f), byte(p.g / 255.f), byte(p.b / 255.f), byte(p.a / 255.f)};
+  if (c.a != 255) batchOpaque_ = false;
   verts_.push_back(SDL_Vertex{{p.x, p.y}, c, {p.u, p.v}});
 }
 
@@ -259,7 +664,7 @@ void Renderer::triangle(const PolyVertex& a, const PolyVertex& b, const PolyVert
     }
     return;
   }
-  int base = int(verts_.size());
+  int base = int(verts_.size()) - batchV0_;
   vertex(a);
   vertex(b);
   vertex(c);
@@ -325,7 +730,7 @@ void Renderer::text(const TextRun& run, const Affine& world, const Box& local, C
       t.w = s->w;
       t.h = s->h;
       SDL_FreeSurface(s);
-      if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+      if (t.tex) opaqueTex_[t.tex] = false;
       ++textRasters_;
     }
     textLru_.push_front(key);
@@ -333,8 +738,7 @@ void Renderer::text(const TextRun& run, const Affine& world, const Box& local, C
     it = texts_.emplace(key, t).first;
     while (texts_.size() > kTextCacheMax) {
       auto old = texts_.find(textLru_.back());
-      if (old->second.tex == batchTex_) flush();
-      if (old->second.tex) SDL_DestroyTexture(old->second.tex);
+      if (old->second.tex) doomed_.push_back(old->second.tex);  // this frame's commands may still use it
       texts_.erase(old);
       textLru_.pop_back();
     }
@@ -371,17 +775,15 @@ void Renderer::popClip() {
 
 void Renderer::applyClip() {
   window_ = target_;
-  if (clips_.empty()) {
-    SDL_RenderSetClipRect(r_, nullptr);
-    return;
-  }
+  clipPx_ = {0, 0, -1, -1};
+  if (clips_.empty()) return;
   const Box& b = clips_.back();
   if (b.width() <= 0 || b.height() <= 0) return;  // nothing is drawn while it is empty
   Vec2 p0 = toPx({b.xMin, b.yMin}), p1 = toPx({b.xMax, b.yMax});
   SDL_Rect r{int(std::floor(p0.x)), int(std::floor(p0.y)), 0, 0};
   r.w = std::max(1, int(std::ceil(p1.x)) - r.x);
   r.h = std::max(1, int(std::ceil(p1.y)) - r.y);
-  SDL_RenderSetClipRect(r_, &r);
+  clipPx_ = r;
   window_ = {std::max(target_.xMin, float(r.x)), std::max(target_.yMin, float(r.y)),
              std::min(target_.xMax, float(r.x + r.w)), std::min(target_.yMax, float(r.y + r.h))};
 }

@@ -7,6 +7,8 @@
 // overhang the target or cover much of it with a large texture.
 #include <cstdint>
 #include <list>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +17,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/display/canvas.h"
+
+#include <SDL_pixels.h>
+#include <SDL_rect.h>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -38,11 +43,20 @@ class Renderer : public Canvas {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  void setMetrics(const Metrics& m) { m_ = m; }
+  void setMetrics(const Metrics& m) {
+    m_ = m;
+    lastValid_ = false;
+  }
   const Metrics& metrics() const { return m_; }
 
-  // Clears the whole window (bars included) and draws the tree; the caller presents.
-  void renderTree(const DisplayObject& root, Color clear = {0, 0, 0, 1});
+  // Clears the whole window (bars included) and draws the tree; the caller presents. Unless
+  // `force`, a frame that would look like the last one drawn (nothing moved by half a pixel or
+  // more, no colour or picture changed) is not drawn again: returns false, nothing to present.
+  bool renderTree(const DisplayObject& root, Color clear = {0, 0, 0, 1}, bool force = false);
+  // The next renderTree draws whatever it finds (the window was exposed, resized, reset).
+  void invalidate() { lastValid_ = false; }
+  // The areas the last drawn frame changed, in pixels; empty when it drew them all.
+  const std::vector<SDL_Rect>& damage() const { return damageRects_; }
 
   // Canvas
   void image(const std::string& path, const Affine& world, const Box& local, Color tint,
@@ -53,6 +67,7 @@ class Renderer : public Canvas {
   void popClip() override;
   float pxPerUnit() const override { return m_.pxPerUnit; }
 
+  // Ends the current batch. Outside renderTree it is drawn at once.
   void flush();
   // Drops every texture (after a render-device reset); they are reloaded on demand.
   void dropTextures();
@@ -61,13 +76,16 @@ class Renderer : public Canvas {
   int pictureLoads() const { return pictureLoads_; }
   int textRasters() const { return textRasters_; }
   int drawCalls() const { return drawCalls_; }
+  int framesDrawn() const { return framesDrawn_; }
   SDL_Renderer* sdl() const { return r_; }
 
  private:
   struct Picture {
     SDL_Texture* tex = nullptr;
     float w1x = 0, h1x = 0;  // size of the 1x variant in pixels
+    bool opaque = false;     // no alpha channel: drawn without blending while fully opaque
   };
+  SDL_Texture* loadTexture(const std::string& file, bool* opaque);
   struct TextTex {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
@@ -86,6 +104,21 @@ class Renderer : public Canvas {
   void triangle(const PolyVertex& a, const PolyVertex& b, const PolyVertex& c);
   void vertex(const PolyVertex& p);
   void use(SDL_Texture* tex);
+  // An axis-aligned picture is copied (SDL's blitter), far cheaper than triangles in software.
+  bool copy(SDL_Texture* tex, const Affine& world, const Box& local, float u0, float v0, float u1, float v1,
+            SDL_Color col);
+  void destroy(SDL_Texture* tex);
+  bool opaque(SDL_Texture* tex) const;
+  void execute(size_t from, const SDL_Rect* only);
+  void releaseDoomed();
+
+  // The area that differs from the last frame drawn (empty: none); false when all of it may.
+  bool damage(const Color& clear);
+  struct Cmd;
+  bool same(const Cmd& a, const Cmd& b, float tol) const;
+  SDL_Texture* prescaled(const Cmd& c);
+  void trimPrescaled();
+  void keepDrawn(bool whole);
   void applyClip();
   void targetWindow();
   Vec2 toPx(Vec2 content) const {
@@ -103,11 +136,53 @@ class Renderer : public Canvas {
   std::vector<Box> clips_;
   Box target_{0, 0, 0, 0};  // the target in pixels
   Box window_{0, 0, 0, 0};  // the target cut by the clip rectangle, in pixels
-  std::vector<SDL_Vertex> verts_;
-  std::vector<int> idx_;
+  // A frame is recorded as commands first, so that an unchanged frame costs no drawing.
+  struct Cmd {
+    SDL_Texture* tex = nullptr;  // null: solid triangles
+    SDL_Rect clip{0, 0, -1, -1};  // w < 0: none
+    bool opaque = false;          // drawn without blending
+    bool isCopy = false;
+    int v0 = 0, v1 = 0, i0 = 0, i1 = 0;  // geometry: ranges in verts_ and idx_
+    SDL_Rect src{};                       // copy: texels
+    SDL_FRect dst{};                      // copy: pixels
+    SDL_Color col{255, 255, 255, 255};
+    int flip = 0;
+    float texSize = 0;  // geometry: the texture's larger side in texels
+  };
+  Box footprint(const Cmd& c, const std::vector<SDL_Vertex>& verts) const;
+  std::vector<Cmd> cmds_, lastCmds_;
+  std::vector<Box> bounds_, lastBounds_;  // each command's pixels, clip included
+  std::vector<bool> redraw_;              // per command: drawn again in a partial frame
+  std::vector<Box> dmg_;                // the areas that differ from the last frame
+  std::vector<SDL_Rect> damageRects_;
+  bool keepsPixels_ = false;  // the target keeps its pixels between frames (software)
+  std::vector<SDL_Vertex> verts_, lastVerts_;
+  std::vector<int> idx_, lastIdx_;
+  Color lastClear_{};
+  bool lastValid_ = false;
+  bool inFrame_ = false;
+  uint64_t texEpoch_ = 0, lastEpoch_ = 0;  // bumped whenever a texture is destroyed
+  SDL_Rect clipPx_{0, 0, -1, -1};
+  int batchV0_ = 0, batchI0_ = 0;
+  bool batchOpaque_ = false;  // every vertex of the batch fully opaque on an opaque texture
   SDL_Texture* batchTex_ = nullptr;
   float batchTexSize_ = 0;  // the larger side of batchTex_ in texels
-  int pictureLoads_ = 0, textRasters_ = 0, drawCalls_ = 0;
+  std::unordered_map<SDL_Texture*, bool> opaqueTex_;
+  struct PrescaleKey {
+    SDL_Texture* tex;
+    int w, h;
+    bool operator<(const PrescaleKey& o) const { return std::tie(tex, w, h) < std::tie(o.tex, o.w, o.h); }
+  };
+  struct Prescaled {
+    SDL_Texture* tex = nullptr;
+    int lastFrame = 0;
+    int steady = 0;  // frames in a row it was asked for
+  };
+  void dropPrescaled(const PrescaleKey& k, Prescaled& p);
+  int64_t prescaledPixels_ = 0;
+  std::map<PrescaleKey, Prescaled> prescaled_;  // software: pictures scaled once to the size they show at
+  std::vector<SDL_Texture*> doomed_;  // evicted during a frame, destroyed once it is drawn
+  int pictureLoads_ = 0, textRasters_ = 0, drawCalls_ = 0, framesDrawn_ = 0;
 };
 
 }  // namespace eng
