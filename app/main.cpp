@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
 
   try {
     eng::Engine engine(std::move(cfg));
-    auto session = app::start(engine, {opt.build, opt.seed.has_value()});
+    auto session = app::start(engine, {opt.build, opt.seed.has_value(), opt.classroomLog, nullptr, opt.link});
     if (!script.empty()) {
       std::string err;
       if (!app::runScript(engine, script, &err)) return fail(opt.script + ": " + err, 1);
