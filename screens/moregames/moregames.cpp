@@ -251,7 +251,7 @@ YearGate::YearGate(std::string link) : Overlay("yearGate"), link_(std::move(link
   text("NOTE: Year is not stored and is only used for", 24, bottom + 22, {1, 1, 1, 1}, "yearGateNote1");
   text("age verification to download new games.", 24, bottom + 50, {1, 1, 1, 1}, "yearGateNote2");
 
-  const float padTop = top + 300;
+  const float padTop = top + 290;
   for (int d = 0; d <= 9; ++d) {
     const int col = d == 0 ? 1 : (d - 1) % 3, row = d == 0 ? 3 : (d - 1) / 3;
     eng::ButtonOpts o;
