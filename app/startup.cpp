@@ -65,8 +65,8 @@ Session::Session(eng::Engine& engine, const StartOptions& opts) {
   computeWideScreen();
   moregames::configure(moreGamesSettings());
 
-  // Classroom activities. No device here has the service, so `classKit` stays unset unless a
-  // recording one stands in for a tablet that has it.
+  // Classroom activities. No device here has the service (`opts.deviceClassKit` is only ever a
+  // test's), so `classKit` stays unset unless a recording one stands in for a tablet with it.
   const auto ckSettings = classroomSettings();
   if (!opts.classroomLog.empty()) {
     fakeClassKit_ = std::make_unique<eng::FakeClassKit>();
@@ -77,7 +77,15 @@ Session::Session(eng::Engine& engine, const StartOptions& opts) {
     classKit = opts.classKit;
   }
   // A stand-in answers for the newest platform, so completion marks are on.
-  if (classKit) core::classroom::setUp(*classKit, ckSettings, kStandInVersion);
+  if (classKit) {
+    core::classroom::setUp(*classKit, ckSettings, kStandInVersion);
+  } else if (opts.deviceClassKit) {
+    const double version = platformVersionNumber(engine.device().versionText());
+    if (core::classroom::serviceWanted(deviceBuild, screenWidth, screenHeight, version)) {
+      classKit = opts.deviceClassKit;
+      core::classroom::setUp(*classKit, ckSettings, version);
+    }
+  }
 
   music = {};
   engine.audio().reserveChannels(3);

@@ -30,6 +30,9 @@ struct StartOptions {
   std::string classroomLog;
   // Or a service of the caller's (tests); it too stands in for such a tablet.
   eng::ClassKit* classKit = nullptr;
+  // The device's own service, used only where the classroom rules allow it (the "ios" build, a
+  // screen narrower than 1.46 : 1, platform version 11.4 or later). No device here has one.
+  eng::ClassKit* deviceClassKit = nullptr;
   std::string link;  // the link the app was opened with
 };
 

@@ -146,6 +146,27 @@ TEST_F(ClassroomAppTest, OnlyTheFirstOfTwoQuickLinksIsTaken) {
   EXPECT_EQ(core::lesson::plan[0].roundsWanted, 5);
 }
 
+// A device's own service is used only on the "ios" build of a narrow screen from version 11.4; the
+// test device reports version 1.0 and the screen is 3:2, so neither build uses it.
+TEST_F(ClassroomAppTest, ADeviceServiceOutsideTheRulesIsNotUsed) {
+  for (const char* build : {"ios", "generic"}) {
+    SCOPED_TRACE(build);
+    kit.calls.clear();
+    h.restart();
+    core::lesson::reset();
+    app::StartOptions so;
+    so.build = build;
+    so.deviceClassKit = &kit;
+    so.link = "pellux://patterns";
+    session = app::start(h.engine(), so);
+    EXPECT_EQ(classKit, nullptr);
+    EXPECT_EQ(session->classroom(), nullptr);
+    h.advance(5000);
+    EXPECT_TRUE(kit.calls.empty());
+    session.reset();
+  }
+}
+
 TEST_F(ClassroomAppTest, WithoutAServiceLinksAreNotWatched) {
   start("pellux://patterns", false);
   EXPECT_EQ(classKit, nullptr);
