@@ -101,6 +101,40 @@ TEST_F(MoreGamesTest, BuiltAboveTheScreenWithTheTabSlidingIn) {
   EXPECT_FLOAT_EQ(moregames::handleShow()->y, screenTop + 50);
 }
 
+TEST_F(MoreGamesTest, EachBuildShowsItsGridAndCaption) {
+  struct Case {
+    const char* build;
+    const char* caption;
+    bool macGrid;
+  };
+  for (const Case& c : {Case{"mac", "Available now on the Mac App Store!", true},
+                        Case{"ios", "Available now on the App Store!", false},
+                        Case{"kindle", "Available now on the Amazon App Store!", false},
+                        Case{"android", "Available now to download!", false},
+                        Case{"generic", "Available now to download!", false}}) {
+    SCOPED_TRACE(c.build);
+    deviceBuild = c.build;
+    moregames::build(h.engine().stage());
+    EXPECT_NE(allText().find(c.caption), std::string::npos);
+    const auto& grid = c.macGrid ? moregames::settings().macGrid : moregames::settings().otherGrid;
+    float lastY = -1e9f, lastX = -1e9f;
+    for (size_t i = 0; i < grid.size(); ++i) {
+      auto* b = h.find("moregames_" + grid[i]);
+      ASSERT_NE(b, nullptr) << grid[i];
+      // Left to right, then top to bottom.
+      if (i % 4 == 0) {
+        EXPECT_GT(b->y, lastY);
+      } else {
+        EXPECT_FLOAT_EQ(b->y, lastY);
+        EXPECT_GT(b->x, lastX);
+      }
+      lastX = b->x;
+      lastY = b->y;
+    }
+    moregames::reset();
+  }
+}
+
 TEST_F(MoreGamesTest, TapsOnEitherTabDuringASlideDoNothing) {
   buildPanel();
   const float down = bg_sizes.h / 1.25f;
