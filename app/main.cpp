@@ -102,7 +102,15 @@ int main(int argc, char** argv) {
 
   try {
     eng::Engine engine(std::move(cfg));
-    auto session = app::start(engine, {opt.build, opt.seed.has_value()});
+    app::StartOptions so;
+    so.build = opt.build;
+    so.seeded = opt.seed.has_value();
+    so.classroomLog = opt.classroomLog;
+    so.link = opt.link;
+    // Only classroom activities take a link, and no device here has the classroom service.
+    if (!opt.link.empty() && opt.classroomLog.empty())
+      std::fprintf(stderr, "pellux: no classroom service, so the link is not opened (see --classroom-log)\n");
+    auto session = app::start(engine, so);
     if (!script.empty()) {
       std::string err;
       if (!app::runScript(engine, script, &err)) return fail(opt.script + ": " + err, 1);

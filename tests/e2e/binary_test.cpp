@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +64,22 @@ TEST_F(Binary, AScriptWritesAShotOfTheFirstScreen) {
   EXPECT_TRUE(fs::exists(dir_ / "docs" / "data.db"));
 }
 
+// A launch link with the recording classroom service: the activities are registered at start-up
+// and the link's plan starts once the menu has shown.
+TEST_F(Binary, ALaunchLinkStartsItsActivityOnceTheMenuShows) {
+  RunResult r = run("--classroom-log ck.txt " + script("wait 7000\nquit\n") + " pellux://ordering");
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::ifstream f(dir_ / "ck.txt");
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(f, l);) lines.push_back(l);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0].rfind("register 18 ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1], "create org.pellux.app.ordering");
+  EXPECT_EQ(lines[2], "start");
+  EXPECT_EQ(lines[3], "progress 0");
+  EXPECT_EQ(lines[4], "save");
+}
+
 TEST_F(Binary, BadInputIsAClearErrorNotACrash) {
   struct Case {
     std::string args;
@@ -75,6 +92,9 @@ TEST_F(Binary, BadInputIsAClearErrorNotACrash) {
       {script("wait 10\ntap 1 two\n"), "line 2"},
       {"--script missing.txt", "cannot read"},
       {"--documents /proc/nowhere " + script("quit\n"), "documents folder"},
+      {script("wait 10\nopen selectLevel\n"), "line 2"},
+      {script("open compound_old\n"), "no scene"},
+      {"--classroom-log /proc/nowhere/ck.txt " + script("quit\n"), "classroom log"},
   };
   for (const Case& c : cases) {
     RunResult r = run(c.args);

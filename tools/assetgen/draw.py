@@ -170,7 +170,8 @@ def t_disc_emoji(w, h, o, c):
 
 
 def t_tile_emoji(w, h, o, c):
-    return doc(w, h, rrect(6, 6, w - 12, h - 12, w * 0.18, grad(c, [(0, "#8fd0ff"), (1, "#3f8fe8")]),
+    top, bottom = o.get("top", "#8fd0ff"), o.get("bottom", "#3f8fe8")
+    return doc(w, h, rrect(6, 6, w - 12, h - 12, w * 0.18, grad(c, [(0, top), (1, bottom)]),
                            "#ffffff", w * 0.04) + emoji(c, o["emoji"], w / 2, h / 2, w * 0.62), c)
 
 

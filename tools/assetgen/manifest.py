@@ -242,6 +242,22 @@ SPRITE_COLOUR = {"coin2": {"sat": 0.0, "bright": 1.15}, "star_blue": {"hue": 170
 CONTENT_EMOJI = {}  # picture path -> code points suggested by the content files
 
 
+# The more-games catalogue's keys (app/build_settings.cpp) and the emoji of their pictures.
+MORE_GAMES = [
+    ("spellbee", "1f41d"), ("mathrace", "1f3ce"), ("clockwise", "23f0"), ("moneybox", "1f4b0"),
+    ("shapeland", "1f537"), ("letterlab", "1f524"), ("readaloud", "1f4d6"), ("rhymetime", "1f3b6"),
+    ("planetpals", "1fa90"), ("oceanquest", "1f42c"), ("bugbuddies", "1f41e"), ("weatherwhiz", "26c5"),
+    ("mapmakers", "1f5fa"), ("pianopaws", "1f3b9"), ("colormix", "1f3a8"), ("tangramtown", "1f9e9"),
+    ("countingcows", "1f404"), ("timestables", "2716"), ("sightsafari", "1f981"), ("farmfriends", "1f414"),
+    ("rocketreader", "1f680"), ("puzzlepond", "1f438"),
+]
+
+
+def _hsl(h, s, l):
+    import colorsys
+    return colorsys.hls_to_rgb(h, l, s)
+
+
 def parse_emoji(s):
     """"1F41F hue 150" -> "1f41f"; "0031 FE0F 20E3" -> "0031-fe0f-20e3"; None when not code points."""
     cps = []
@@ -403,6 +419,12 @@ def build(content_dir):
     add("images/more/circle.png", size=(96, 96), template="disc", colour="#2f8df5")
     add("images/more/show.png", size=(180, 100), template="tab", text="More Games \u25bc")
     add("images/more/hide.png", size=(180, 80), template="tab", text="\u25b2")
+    # The studio's other apps on the more-games panel: app-icon tiles, each in its own colours.
+    for n, (key, cp) in enumerate(MORE_GAMES):
+        hue = (n * 360 / len(MORE_GAMES)) / 360
+        top = "#%02x%02x%02x" % tuple(int(255 * v) for v in _hsl(hue, 0.75, 0.75))
+        bottom = "#%02x%02x%02x" % tuple(int(255 * v) for v in _hsl(hue, 0.7, 0.45))
+        add(f"images/more/{key}.png", size=(146, 146), template="tile_emoji", emoji=cp, top=top, bottom=bottom)
 
     # ---- particles and celebrations ----
     add("images/star_particle.png", size=(50, 50), template="plainstar", tinted=True)
