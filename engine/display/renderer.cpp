@@ -16,6 +16,11 @@ namespace eng {
 namespace {
 
 constexpr size_t kTextCacheMax = 600;
+// SDL 2.26's software rasteriser interpolates texture coordinates in 32-bit integers: twice a
+// triangle's area in pixels times the texture's size overflows them past about 7e8 (found by
+// trial: a picture larger than the target drawn over all of it), and it then reads far out of
+// the texture. Textured triangles are kept well below that.
+constexpr float kMaxAreaTexels = float(1 << 28);
 
 bool plainRelative(const std::string& p) {
   if (p.empty() || p[0] == '/' || p[0] == '\\' || p.find(':') != std::string::npos) return false;
@@ -59,6 +64,7 @@ Renderer::Renderer(SDL_Renderer* r, Fonts& fonts, std::string resourcesDir)
   verts_.reserve(4096);
   idx_.reserve(6144);
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  targetWindow();
 }
 
 Renderer::~Renderer() { dropTextures(); }
@@ -67,6 +73,7 @@ void Renderer::dropTextures() {
   verts_.clear();
   idx_.clear();
   batchTex_ = nullptr;
+  batchTexSize_ = 0;
   for (auto& cache : pictures_) {
     for (auto& [k, p] : cache)
       if (p.tex) SDL_DestroyTexture(p.tex);
@@ -81,6 +88,7 @@ void Renderer::dropTextures() {
 void Renderer::renderTree(const DisplayObject& root, Color clear) {
   clips_.clear();
   SDL_RenderSetClipRect(r_, nullptr);
+  targetWindow();
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r_, byte(clear.r), byte(clear.g), byte(clear.b), byte(clear.a));
   SDL_RenderClear(r_);
@@ -89,6 +97,13 @@ void Renderer::renderTree(const DisplayObject& root, Color clear) {
   flush();
   clips_.clear();
   SDL_RenderSetClipRect(r_, nullptr);
+}
+
+void Renderer::targetWindow() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(r_, &w, &h) != 0) w = m_.pixelW, h = m_.pixelH;
+  target_ = {0, 0, float(w), float(h)};
+  window_ = target_;
 }
 
 void Renderer::flush() {
@@ -103,6 +118,9 @@ void Renderer::use(SDL_Texture* tex) {
   if (tex != batchTex_) {
     flush();
     batchTex_ = tex;
+    int w = 0, h = 0;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+    batchTexSize_ = float(std::max(w, h));
   }
 }
 
@@ -138,14 +156,114 @@ void Renderer::quad(SDL_Texture* tex, const Affine& world, const Box& b, float u
   if (!clips_.empty() && (clips_.back().width() <= 0 || clips_.back().height() <= 0)) return;
   use(tex);
   SDL_Color col = toSdl(tint);
-  int base = int(verts_.size());
   const Vec2 corners[4] = {{b.xMin, b.yMin}, {b.xMax, b.yMin}, {b.xMax, b.yMax}, {b.xMin, b.yMax}};
   const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+  PolyVertex q[4];
   for (int i = 0; i < 4; ++i) {
     Vec2 p = toPx(world.apply(corners[i]));
-    verts_.push_back(SDL_Vertex{{p.x, p.y}, col, {us[i], vs[i]}});
+    q[i] = {p.x, p.y, us[i], vs[i], float(col.r), float(col.g), float(col.b), float(col.a)};
   }
-  idx_.insert(idx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  polygon(q, 4);
+}
+
+void Renderer::polygon(const PolyVertex* in, int n) {
+  const Box& w = window_;
+  bool inside = true;
+  for (int i = 0; i < n; ++i) {
+    // Written so that NaN counts as outside.
+    if (!(in[i].x >= w.xMin && in[i].x <= w.xMax && in[i].y >= w.yMin && in[i].y <= w.yMax)) inside = false;
+    if (!std::isfinite(in[i].x) || !std::isfinite(in[i].y)) return;
+  }
+  // Each of the four edges adds at most one vertex.
+  PolyVertex bufA[8], bufB[8];
+  const PolyVertex* poly = in;
+  int count = n;
+  if (!inside) {
+    PolyVertex* src = bufA;
+    PolyVertex* dst = bufB;
+    std::copy(in, in + n, src);
+    // Edge k keeps points with sign * (coordinate - bound) >= 0.
+    struct Edge {
+      bool vertical;
+      float bound, sign;
+    };
+    const Edge edges[4] = {{true, w.xMin, 1}, {true, w.xMax, -1}, {false, w.yMin, 1}, {false, w.yMax, -1}};
+    for (const Edge& e : edges) {
+      int out = 0;
+      auto dist = [&](const PolyVertex& p) { return e.sign * ((e.vertical ? p.x : p.y) - e.bound); };
+      for (int i = 0; i < count; ++i) {
+        const PolyVertex& p = src[i];
+        const PolyVertex& q = src[(i + 1) % count];
+        float dp = dist(p), dq = dist(q);
+        if (dp >= 0) dst[out++] = p;
+        if ((dp >= 0) != (dq >= 0)) {
+          float t = dp / (dp - dq);
+          PolyVertex m{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.u + (q.u - p.u) * t, p.v + (q.v - p.v) * t,
+                       p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
+          // The cut lies on the edge exactly, whatever the rounding of t.
+          (e.vertical ? m.x : m.y) = e.bound;
+          dst[out++] = m;
+        }
+      }
+      count = out;
+      if (count < 3) return;
+      std::swap(src, dst);
+    }
+    poly = src;
+  }
+  // Twice the signed area; nothing to draw for a degenerate polygon.
+  float area = 0;
+  for (int i = 0; i < count; ++i) {
+    const PolyVertex& p = poly[i];
+    const PolyVertex& q = poly[(i + 1) % count];
+    area += p.x * q.y - q.x * p.y;
+  }
+  if (!(std::fabs(area) > 1e-6f)) return;
+  // Textured triangles larger than the rasteriser's integer arithmetic allows are split.
+  if (batchTex_ && std::fabs(area) * batchTexSize_ > kMaxAreaTexels) {
+    for (int i = 1; i + 1 < count; ++i) triangle(poly[0], poly[i], poly[i + 1]);
+    return;
+  }
+  int base = int(verts_.size());
+  for (int i = 0; i < count; ++i) vertex(poly[i]);
+  for (int i = 1; i + 1 < count; ++i) idx_.insert(idx_.end(), {base, base + i, base + i + 1});
+}
+
+void Renderer::vertex(const PolyVertex& p) {
+  SDL_Color c{byte(p.r / 255.f), byte(p.g / 255.f), byte(p.b / 255.f), byte(p.a / 255.f)};
+  verts_.push_back(SDL_Vertex{{p.x, p.y}, c, {p.u, p.v}});
+}
+
+void Renderer::triangle(const PolyVertex& a, const PolyVertex& b, const PolyVertex& c) {
+  float area2 = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+  if (area2 * batchTexSize_ > kMaxAreaTexels) {
+    // Halve at the midpoint of the longest edge.
+    auto len = [](const PolyVertex& p, const PolyVertex& q) { return std::hypot(q.x - p.x, q.y - p.y); };
+    auto mid = [](const PolyVertex& p, const PolyVertex& q) {
+      return PolyVertex{(p.x + q.x) / 2, (p.y + q.y) / 2, (p.u + q.u) / 2, (p.v + q.v) / 2,
+                        (p.r + q.r) / 2, (p.g + q.g) / 2, (p.b + q.b) / 2, (p.a + q.a) / 2};
+    };
+    float ab = len(a, b), bc = len(b, c), ca = len(c, a);
+    if (ab >= bc && ab >= ca) {
+      PolyVertex m = mid(a, b);
+      triangle(a, m, c);
+      triangle(m, b, c);
+    } else if (bc >= ca) {
+      PolyVertex m = mid(b, c);
+      triangle(a, b, m);
+      triangle(a, m, c);
+    } else {
+      PolyVertex m = mid(c, a);
+      triangle(a, b, m);
+      triangle(m, b, c);
+    }
+    return;
+  }
+  int base = int(verts_.size());
+  vertex(a);
+  vertex(b);
+  vertex(c);
+  idx_.insert(idx_.end(), {base, base + 1, base + 2});
 }
 
 void Renderer::image(const std::string& path, const Affine& world, const Box& local, Color tint, const Box* srcPx) {
@@ -179,12 +297,14 @@ void Renderer::triangles(const Affine& world, const std::vector<Vec2>& pts, Colo
   if (!clips_.empty() && (clips_.back().width() <= 0 || clips_.back().height() <= 0)) return;
   use(nullptr);
   SDL_Color col = toSdl(fill);
-  int base = int(verts_.size());
   size_t n = pts.size() - pts.size() % 3;
-  for (size_t i = 0; i < n; ++i) {
-    Vec2 p = toPx(world.apply(pts[i]));
-    verts_.push_back(SDL_Vertex{{p.x, p.y}, col, {0, 0}});
-    idx_.push_back(base + int(i));
+  for (size_t i = 0; i < n; i += 3) {
+    PolyVertex t[3];
+    for (size_t k = 0; k < 3; ++k) {
+      Vec2 p = toPx(world.apply(pts[i + k]));
+      t[k] = {p.x, p.y, 0, 0, float(col.r), float(col.g), float(col.b), float(col.a)};
+    }
+    polygon(t, 3);
   }
 }
 
@@ -250,6 +370,7 @@ void Renderer::popClip() {
 }
 
 void Renderer::applyClip() {
+  window_ = target_;
   if (clips_.empty()) {
     SDL_RenderSetClipRect(r_, nullptr);
     return;
@@ -261,6 +382,8 @@ void Renderer::applyClip() {
   r.w = std::max(1, int(std::ceil(p1.x)) - r.x);
   r.h = std::max(1, int(std::ceil(p1.y)) - r.y);
   SDL_RenderSetClipRect(r_, &r);
+  window_ = {std::max(target_.xMin, float(r.x)), std::max(target_.yMin, float(r.y)),
+             std::min(target_.xMax, float(r.x + r.w)), std::min(target_.yMax, float(r.y + r.h))};
 }
 
 }  // namespace eng

@@ -2,6 +2,9 @@
 // The Canvas on an SDL_Renderer: every quad and shape through SDL_RenderGeometry, its own
 // letterbox transform (content units -> window pixels, bars included), clip rectangles, a texture
 // cache for pictures and one for white text runs. Consecutive quads of one texture are batched.
+// Every polygon is clipped to the target (and the clip rectangle) before SDL sees it, and large
+// textured triangles are split: SDL's software rasteriser reads out of bounds on triangles that
+// overhang the target or cover much of it with a large texture.
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -74,8 +77,17 @@ class Renderer : public Canvas {
   void missing(const std::string& path, const Affine& world, const Box& local, float alpha);
   void quad(SDL_Texture* tex, const Affine& world, const Box& local, float u0, float v0, float u1, float v1,
             Color tint);
+  // A vertex while a polygon is clipped: pixels, texture coordinates, colour in 0..255.
+  struct PolyVertex {
+    float x, y, u, v, r, g, b, a;
+  };
+  // Clips a convex polygon of up to 4 vertices to window_ and appends it to the batch as a fan.
+  void polygon(const PolyVertex* in, int n);
+  void triangle(const PolyVertex& a, const PolyVertex& b, const PolyVertex& c);
+  void vertex(const PolyVertex& p);
   void use(SDL_Texture* tex);
   void applyClip();
+  void targetWindow();
   Vec2 toPx(Vec2 content) const {
     return {(content.x - m_.originX) * m_.pxPerUnit, (content.y - m_.originY) * m_.pxPerUnit};
   }
@@ -89,9 +101,12 @@ class Renderer : public Canvas {
   std::unordered_map<std::string, TextTex> texts_;
   std::list<std::string> textLru_;  // most recent first
   std::vector<Box> clips_;
+  Box target_{0, 0, 0, 0};  // the target in pixels
+  Box window_{0, 0, 0, 0};  // the target cut by the clip rectangle, in pixels
   std::vector<SDL_Vertex> verts_;
   std::vector<int> idx_;
   SDL_Texture* batchTex_ = nullptr;
+  float batchTexSize_ = 0;  // the larger side of batchTex_ in texels
   int pictureLoads_ = 0, textRasters_ = 0, drawCalls_ = 0;
 };
 

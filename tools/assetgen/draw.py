@@ -5,6 +5,7 @@ picture's logical units; the renderer scales it to 1x and 2x pixels. Random choi
 from the picture's path so every run draws the same picture.
 """
 import math
+import os
 import random
 import re
 
@@ -68,12 +69,98 @@ def emoji(ctx, cp, cx, cy, size, mirror=False, hue=0, sat=1.0, bright=1.0, rot=0
             f'translate(-18,-18)"{flt}>{inner}</g>')
 
 
+FONT_DIR = None  # set by the renderer: the folder holding the fonts below
+FONT_FILES = {"PoetsenOne": "PoetsenOne-Regular.ttf", "Nunito": "Nunito-ExtraBold.ttf"}
+
+
+class FontInk:
+    """Glyph ink boxes of a TrueType font, read from its head, cmap, loca and glyf tables."""
+
+    def __init__(self, path):
+        import struct
+        self.u = struct.unpack
+        with open(path, "rb") as f:
+            self.d = f.read()
+        n = self.u(">H", self.d[4:6])[0]
+        self.t = {}
+        for i in range(n):
+            rec = self.d[12 + 16 * i:28 + 16 * i]
+            self.t[rec[:4].decode("latin-1")] = self.u(">II", rec[8:16])
+        head = self.t["head"][0]
+        self.em = self.u(">H", self.d[head + 18:head + 20])[0]
+        self.long_loca = self.u(">h", self.d[head + 50:head + 52])[0] == 1
+        self.cmap = self._cmap()
+        hhea = self.t["hhea"][0]
+        self.ascent, self.descent = self.u(">hh", self.d[hhea + 4:hhea + 8])
+
+    def _cmap(self):
+        base = self.t["cmap"][0]
+        n = self.u(">H", self.d[base + 2:base + 4])[0]
+        m = {}
+        for i in range(n):
+            plat, enc, off = self.u(">HHI", self.d[base + 4 + 8 * i:base + 12 + 8 * i])
+            sub = base + off
+            fmt = self.u(">H", self.d[sub:sub + 2])[0]
+            if plat == 3 and fmt == 4 and not m:
+                segs = self.u(">H", self.d[sub + 6:sub + 8])[0] // 2
+                ends = self.u(f">{segs}H", self.d[sub + 14:sub + 14 + 2 * segs])
+                p = sub + 16 + 2 * segs
+                starts = self.u(f">{segs}H", self.d[p:p + 2 * segs])
+                deltas = self.u(f">{segs}h", self.d[p + 2 * segs:p + 4 * segs])
+                ro = p + 4 * segs
+                offs = self.u(f">{segs}H", self.d[ro:ro + 2 * segs])
+                for k in range(segs):
+                    for c in range(starts[k], ends[k] + 1):
+                        if c == 0xFFFF:
+                            continue
+                        if offs[k] == 0:
+                            g = (c + deltas[k]) & 0xFFFF
+                        else:
+                            a = ro + 2 * k + offs[k] + 2 * (c - starts[k])
+                            g = self.u(">H", self.d[a:a + 2])[0]
+                            g = (g + deltas[k]) & 0xFFFF if g else 0
+                        m[c] = g
+        return m
+
+    def box(self, ch):
+        """(yMin, yMax) of one character's ink in font units, or None for blank glyphs."""
+        g = self.cmap.get(ord(ch), 0)
+        loca = self.t["loca"][0]
+        if self.long_loca:
+            a, b = self.u(">II", self.d[loca + 4 * g:loca + 4 * g + 8])
+        else:
+            a, b = (2 * v for v in self.u(">HH", self.d[loca + 2 * g:loca + 2 * g + 4]))
+        if a == b:
+            return None
+        glyf = self.t["glyf"][0] + a
+        _, _, ymin, _, ymax = self.u(">hhhhh", self.d[glyf:glyf + 10])
+        return ymin, ymax
+
+
+_INK = {}
+
+
+def baseline_shift(s, size, font):
+    """How far below the wanted centre the baseline goes so that the string's ink is centred."""
+    if font not in _INK:
+        path = FONT_DIR and os.path.join(FONT_DIR, FONT_FILES.get(font, ""))
+        _INK[font] = FontInk(path) if path and os.path.isfile(path) else None
+    ink = _INK[font]
+    if ink is None:
+        return size * 0.35  # about half a cap height
+    boxes = [b for b in (ink.box(c) for c in s) if b]
+    lo, hi = (min(b[0] for b in boxes), max(b[1] for b in boxes)) if boxes else (ink.descent, ink.ascent)
+    return (hi + lo) / 2 / ink.em * size
+
+
 def text(x, y, s, size, fill="#ffffff", stroke=INK, sw=None, anchor="middle", font=FONT, extra=""):
+    """A text whose ink is centred on y (rsvg-convert ignores dominant-baseline)."""
     sw = size * 0.16 if sw is None else sw
+    by = y + baseline_shift(s, size, font)
     s = s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
     st = f' stroke="{stroke}" stroke-width="{sw:.2f}" stroke-linejoin="round" paint-order="stroke"' if stroke else ""
-    return (f'<text x="{x:.2f}" y="{y:.2f}" font-family="{font}" font-size="{size:.2f}" fill="{fill}"'
-            f'{st} text-anchor="{anchor}" dominant-baseline="central"{extra}>{s}</text>')
+    return (f'<text x="{x:.2f}" y="{by:.2f}" font-family="{font}" font-size="{size:.2f}" fill="{fill}"'
+            f'{st} text-anchor="{anchor}"{extra}>{s}</text>')
 
 
 def fit_text(s, w, h, ratio=0.62):
@@ -344,11 +431,12 @@ def t_xpbar(w, h, o, c):
     mid = c.uid("m")
     c.defs.append(f'<mask id="{mid}"><rect x="0" y="0" width="{w}" height="{h}" fill="#fff"/>'
                   f'<rect x="6" y="{top}" width="{w - 12}" height="55" rx="10" fill="#000"/></mask>')
-    frame = rrect(1, top - 8, w - 2, 55 + 16, 18, grad(c, [(0, "#ffffff"), (1, "#d5e4f5")]), INK, 3,
-                  f' mask="url(#{mid})"')
+    # No words: the bar rises at every quarter, not only at a level-up. The rim ends inside the
+    # picture so that its outline shows all round.
+    frame = rrect(1, top - 8, w - 2, min(55 + 16, h - 1.5 - (top - 8)), 18,
+                  grad(c, [(0, "#ffffff"), (1, "#d5e4f5")]), INK, 3, f' mask="url(#{mid})"')
     body = frame + rrect(6, top, w - 12, 55, 10, "none", INK, 2)
     body += path(star_path(34, top + 27.5, 40, 0.48), "#ffcc1f", INK, 3)
-    body += text(w / 2 + 20, top - 22, "Level up!", 22, sw=4)
     return doc(w, h, body, c)
 
 
@@ -621,9 +709,9 @@ NUM_COLOURS = ["#ec3b43", "#ff9b29", "#ffd21f", "#3fc24a", "#2f8df5", "#a25be0",
 
 def t_numeral(w, h, o, c):
     n = o["n"]
-    return doc(w, h, text(w / 2, h * 0.52, str(n), h * (0.8 if n < 10 else 0.66), NUM_COLOURS[n - 1], "#ffffff", h * 0.09)
+    return doc(w, h, text(w / 2, h / 2, str(n), h * (0.8 if n < 10 else 0.66), NUM_COLOURS[n - 1], "#ffffff", h * 0.09)
                .replace('paint-order="stroke"', 'paint-order="stroke" stroke-opacity="1"') +
-               text(w / 2, h * 0.52, str(n), h * (0.8 if n < 10 else 0.66), "none", INK, h * 0.025), c)
+               text(w / 2, h / 2, str(n), h * (0.8 if n < 10 else 0.66), "none", INK, h * 0.025), c)
 
 
 def shape_path(s, w, h):
