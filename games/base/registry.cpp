@@ -20,6 +20,7 @@
 #include "games/science/senses.h"
 #include "games/science/body.h"
 #include "games/science/geography.h"
+#include "games/science/photosynth.h"
 
 namespace pellux::games {
 namespace {
@@ -43,6 +44,7 @@ const std::vector<std::pair<std::string, Maker>>& table() {
       {"senses", [] { return std::make_unique<SensesScene>(); }},
       {"body", [] { return std::make_unique<BodyScene>(); }},
       {"geography", [] { return std::make_unique<GeographyScene>(); }},
+      {"photosynth", [] { return std::make_unique<PhotosynthScene>(); }},
       {"ordering", [] { return std::make_unique<OrderingScene>(); }},
   };
   return t;

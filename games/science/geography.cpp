@@ -36,8 +36,9 @@ eng::Tween growTo(float scale) {
   return t;
 }
 
-// "North America" -> "northamerica": the continents' name clips.
-std::string clipKey(const std::string& label, bool dropSpaces) {
+}  // namespace
+
+std::string lowerKey(const std::string& label, bool dropSpaces) {
   std::string out;
   for (char c : label) {
     if (dropSpaces && c == ' ') continue;
@@ -45,8 +46,6 @@ std::string clipKey(const std::string& label, bool dropSpaces) {
   }
   return out;
 }
-
-}  // namespace
 
 // ---- The table -----------------------------------------------------------------------------------
 
@@ -431,7 +430,7 @@ void GeographyScene::beginDrag(size_t index, int mode) {
   }
   const auto& set = mode == 1 ? table_.continents : table_.oceans;
   auto it = std::find_if(set.begin(), set.end(), [&](const GeographyTable::MapLabel& m) { return m.label == l.what; });
-  say({it != set.end() && !it->clip.empty() ? it->clip : "geography/" + clipKey(l.what, mode == 1)});
+  say({it != set.end() && !it->clip.empty() ? it->clip : "geography/" + lowerKey(l.what, mode == 1)});
 }
 
 void GeographyScene::dropLabel(size_t index, int mode, eng::DisplayObject& label, const DropVerdict& v) {

@@ -100,6 +100,8 @@ inline constexpr float kLandformGoalRadius = 95, kLandformPictureRadius = 125;
 eng::Ref<eng::Group> makeLabelBox(eng::Group* parent, const std::string& text, float w, float h, float size,
                                   eng::Ref<zarn::StyledText>* word);
 eng::Ref<eng::RoundedRect> makeGoalBox(eng::Group* parent, float x, float y, float w, float h);
+// "North America" -> "north america", or "northamerica" without the spaces: the labels' clip keys.
+std::string lowerKey(const std::string& label, bool dropSpaces = false);
 // A plain black text, centred and wrapped, as the quiz prompts are.
 eng::Ref<eng::Text> makePlainPrompt(eng::Group* parent, const std::string& text, float width, float size);
 
