@@ -19,6 +19,8 @@
 #include "games/science/animals.h"
 #include "games/science/senses.h"
 #include "games/science/body.h"
+#include "games/science/geography.h"
+#include "games/science/photosynth.h"
 
 namespace pellux::games {
 namespace {
@@ -41,6 +43,8 @@ const std::vector<std::pair<std::string, Maker>>& table() {
       {"animals", [] { return std::make_unique<AnimalsScene>(); }},
       {"senses", [] { return std::make_unique<SensesScene>(); }},
       {"body", [] { return std::make_unique<BodyScene>(); }},
+      {"geography", [] { return std::make_unique<GeographyScene>(); }},
+      {"photosynth", [] { return std::make_unique<PhotosynthScene>(); }},
       {"ordering", [] { return std::make_unique<OrderingScene>(); }},
   };
   return t;

@@ -505,7 +505,8 @@ TEST(ContentRules, Geography) {
     EXPECT_EQ(f.question.has_value(), f.key != "ocean") << f.key;
     if (!f.question) continue;
     EXPECT_EQ(f.question->name(), "geography/question_" + f.key);
-    EXPECT_EQ(f.question->say.rfind("Which landform", 0), 0u) << f.question->say;
+    // Deserts, jungles, marshes, rivers and waterfalls are no landforms: the questions ask for a picture.
+    EXPECT_EQ(f.question->say.rfind("Which picture shows ", 0), 0u) << f.question->say;
     EXPECT_EQ(f.question->say.back(), '?');
     EXPECT_TRUE(questions.insert(f.question->say).second);
   }

@@ -1072,6 +1072,9 @@ CONT_COL = {"africa": "#ffb347", "antarctica": "#f4f8ff", "northamerica": "#7ed9
             "asia": "#ffd84d", "australia": "#c58de8", "europe": "#5ec8f2"}
 
 
+WORLD_LEFT, WORLD_BOTTOM = -178, -84
+
+
 def t_world(w, h, o, c):
     topo = c.world
     b = f'<rect width="{w}" height="{h}" fill="#3f8fd8"/>'
@@ -1096,8 +1099,10 @@ def t_world(w, h, o, c):
             pts.extend(a if not pts else a[1:])
         return pts
 
+    # Plate carree from 90N to 84S, its left edge on 178W: the game's fixed goal spots then sit
+    # well inside their continents and oceans (checked against these pixels by the game's tests).
     def proj(lon, lat):
-        return ((lon + 180) / 360 * w, (90 - lat) / 180 * h)
+        return ((lon - WORLD_LEFT) / 360 * w, (90 - lat) / (90 - WORLD_BOTTOM) * h)
 
     for g in topo["objects"]["countries"]["geometries"]:
         polys = g["arcs"] if g["type"] == "MultiPolygon" else [g["arcs"]] if g["type"] == "Polygon" else []
@@ -1114,13 +1119,15 @@ def t_world(w, h, o, c):
             lon = sum(q[0] for q in outer) / len(outer)
             lat = sum(q[1] for q in outer) / len(outer)
             cont = continent_of(((lon + 180) % 360) - 180, lat, name)
-            for shift in ((0, -360) if wraps else (0,)):
+            lo, hi = min(q[0] for q in rings[0]), max(q[0] for q in rings[0])
+            # Each copy that reaches into the map's longitudes, so land by its edges shows on both.
+            for shift in [s for s in (0, -360, 360) if lo + s < WORLD_LEFT + 360 and hi + s > WORLD_LEFT]:
                 d = ""
                 for r in rings:
                     d += "M" + " L".join(f"{proj(x + shift, y)[0]:.1f},{proj(x + shift, y)[1]:.1f}" for x, y in r) + " Z"
                 b += path(d, CONT_COL[cont], shade(CONT_COL[cont], -0.35), 0.8, ' fill-rule="evenodd"')
     # Antarctica, cut at the map's edge by the projection, is closed along the bottom.
-    b += f'<rect x="0" y="{proj(0, -84)[1]:.1f}" width="{w}" height="{h - proj(0, -84)[1] + 1:.1f}" fill="{CONT_COL["antarctica"]}"/>'
+    b += f'<rect x="0" y="{h - 3}" width="{w}" height="4" fill="{CONT_COL["antarctica"]}"/>'
     return doc(w, h, b, c)
 
 
