@@ -16,6 +16,7 @@
 #include "games/math/ordering.h"
 #include "games/language/spelling.h"
 #include "games/language/sight.h"
+#include "games/language/verbnoun.h"
 #include "games/science/animals.h"
 #include "games/science/senses.h"
 #include "games/science/body.h"
@@ -38,6 +39,7 @@ const std::vector<std::pair<std::string, Maker>>& table() {
       {"patterns", [] { return std::make_unique<PatternsScene>(); }},
       {"spelling", [] { return std::make_unique<SpellingScene>(); }},
       {"sight", [] { return std::make_unique<SightScene>(); }},
+      {"verbnoun", [] { return std::make_unique<VerbNounScene>(); }},
       {"animals", [] { return std::make_unique<AnimalsScene>(); }},
       {"senses", [] { return std::make_unique<SensesScene>(); }},
       {"body", [] { return std::make_unique<BodyScene>(); }},
