@@ -31,6 +31,9 @@ const std::vector<std::pair<std::string, Maker>>& table() {
   static const std::vector<std::pair<std::string, Maker>> t = {
       {"compound", [] { return std::make_unique<CompoundScene>(); }},
       {"contractions", [] { return std::make_unique<ContractionsScene>(); }},
+      // Older scenes that nothing in the app opens.
+      {"compound_old", [] { return makeOlderCompoundScene(); }},
+      {"contractions_old", [] { return makeOlderContractionsScene(); }},
       {"counting", [] { return std::make_unique<CountingScene>(); }},
       {"fractions", [] { return std::make_unique<FractionsScene>(); }},
       {"addsub", [] { return std::make_unique<AddSubScene>(); }},
