@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "app/config.h"
+#include "app/globals.h"
 #include "games/base/registry.h"
 #include "games/language/compound.h"
 #include "games/language/verbnoun.h"
@@ -20,7 +22,20 @@ void PrintTo(const Shape& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
 class WordGamesShots : public gametest::GameTest, public ::testing::WithParamInterface<Shape> {
  protected:
-  WordGamesShots() : GameTest(7, GetParam().w, GetParam().h) {}
+  // The screen globals of this shape, as the app sets them at start-up; put back afterwards.
+  WordGamesShots() : GameTest(7, GetParam().w, GetParam().h) {
+    app::updateScreenMetrics(engine().metrics());
+    app::computeWideScreen();
+  }
+  ~WordGamesShots() override {
+    screenLeft = screenTop = 0;
+    screenRight = screenWidth = 1200;
+    screenBottom = screenHeight = 800;
+    screenMiddleX = 600;
+    screenMiddleY = 400;
+    extraWideScreen = false;
+    bg_sizes = BgSizes{};
+  }
   void SetUp() override {
     if (!std::filesystem::exists(std::string(PELLUX_ASSETS) + "/images/bg/space.jpg"))
       GTEST_SKIP() << "no generated pictures";
