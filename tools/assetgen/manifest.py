@@ -149,7 +149,7 @@ TILE_EMOJI = {"patterns": ["1f697", "1f7e5", "1f535"], "ordering": ["1f388", "1f
               "animals": ["1f418", "1f438"], "photosynth": ["1f331", "2600"],
               "senses": ["1f441", "1f442", "1f443", "1f445", "270b"]}
 TILE_CAPTION = {"compare": "5 > 3", "addsub": "2 + 3", "counting": "2 4 6", "compound": "sun + flower",
-                "contractions": "can't", "spelling": "ABC", "sight": "see", "verbnoun": "run  big"}
+                "contractions": "can't", "spelling": "ABC", "sight": "see", "verbnoun": "eat  big"}
 
 BG_NAMES = {
     # name: (scene, props)
