@@ -203,6 +203,8 @@ void CompoundScene::startRound() {
     });
     halves_.push_back(std::move(h));
   }
+  // The way out stays above the board.
+  if (const auto& x = exitControl()) x->toFront();
 }
 
 void CompoundScene::tapHalf(size_t index) {
@@ -434,6 +436,7 @@ void CompoundScene::fishJump() {
   // The words stay readable over the fish.
   for (const auto& o : round.all())
     if (o && !o->removed()) o->toFront();
+  if (const auto& x = exitControl()) x->toFront();
 }
 
 void CompoundScene::splash() {

@@ -215,7 +215,7 @@ void VerbNounScene::tap(int slot) {
   engine().physics().removeBody(b.group.get());
   b.bubble->alpha = 0;
   eng::Tween grow;
-  grow.xScale = grow.yScale = kPopScale * kWordScale;
+  grow.xScale = grow.yScale = kPopScale;
   grow.rotation = 0;
   grow.time = kPopMs;
   grow.ease = eng::Ease::OutBack;
@@ -237,6 +237,7 @@ void VerbNounScene::tap(int slot) {
   zarn::createParticles(&view(), "dots", b.color, kDots, x, y, &scope());
   zarn::createSplatter(&view(), b.color, x, y, &scope());
   b.group->toFront();
+  if (const auto& x = exitControl()) x->toFront();
   zarn::stopSFX();
   playEffect(random().range(1, 2) == 1 ? "squish_quiet1" : "squish_quiet2");
   say({table_.wordClip(b.what, b.word)});

@@ -123,12 +123,18 @@ TEST_F(VerbNoun, ARightTapPopsLocksForTheRefillAndAWrongTapOnlyBreaksTheStreak) 
     EXPECT_EQ(text(game()->countText()), "Streak: " + std::to_string(round + 1));
     EXPECT_EQ(text(game()->prompt()), "");
     EXPECT_GE(played("voices/spelling/" + popped + "."), 1);
+    const auto pop = game()->bubbles()[size_t(slot - 1)];
+    EXPECT_FLOAT_EQ(pop.bubble->alpha, 0);
+    EXPECT_EQ(engine().physics().bodyOf(pop.group.get()), nullptr);
     // The buttons and the other bubbles ignore taps while the refill is due.
     tapObject(game()->modeButton());
     EXPECT_EQ(game()->mode(), VerbNounScene::Endless);
     if (const int other = slotWith(true)) tapObject(game()->bubbles()[size_t(other - 1)].group);
     EXPECT_EQ(game()->count(), round + 1);
+    EXPECT_FALSE(pop.group->removed());
     h->advance(tapped + 1500 - frame - engine().now());
+    EXPECT_NEAR(pop.text->xScale, 1.2, 0.01);  // grown in 300 ms
+    EXPECT_TRUE(pop.group->removed());         // faded 800 ms later, in 200 ms
     EXPECT_TRUE(game()->roundLocked);
     EXPECT_EQ(game()->bubbles()[size_t(slot - 1)].word, popped);
     h->advance(tapped + 1500 - engine().now());
