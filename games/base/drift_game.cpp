@@ -12,7 +12,7 @@
 namespace pellux::games {
 namespace {
 
-constexpr eng::Ms kKeepMs = 250, kSecondMs = 1000, kPressMs = 300;
+constexpr eng::Ms kKeepMs = 250, kSecondMs = 1000, kPressMs = 300, kGoneDelay = 800, kGoneMs = 200;
 constexpr eng::Ms kEndShowMs = 100, kEndNextMs = 4000, kEndTweenMs = 600;
 constexpr float kWall = 50, kFloorLift = 120, kBarLift = 80, kTimerLift = 40, kCountRise = 40;
 constexpr float kCountInset = 130, kTimerInset = 120, kButtonInset = 150;
@@ -169,6 +169,22 @@ void DriftGame::press(const eng::Ref<eng::DisplayObject>& button) {
   t.time = kPressMs;
   t.ease = eng::Ease::OutBack;
   tweenTo(button, t);
+}
+
+void DriftGame::popAway(const eng::Ref<eng::DisplayObject>& moved, eng::Tween t,
+                        const eng::Ref<eng::DisplayObject>& gone) {
+  eng::Weak<eng::DisplayObject> weak = gone;
+  t.onComplete = [this, weak](eng::DisplayObject&) {
+    auto o = weak.lock();
+    if (!o || !sceneActive()) return;
+    eng::Tween fade;
+    fade.alpha = 0;
+    fade.delay = kGoneDelay;
+    fade.time = kGoneMs;
+    fade.onComplete = [](eng::DisplayObject& obj) { obj.removeSelf(); };
+    tweenTo(o, fade);
+  };
+  tweenTo(moved, t);
 }
 
 void DriftGame::toggleMode() {

@@ -71,6 +71,9 @@ class DriftGame : public GameScene {
   void barToFront();
   // The press of a bar button: 0.95 and back to 1 in 300 ms.
   void press(const eng::Ref<eng::DisplayObject>& button);
+  // A right piece leaves: `t` runs on `moved`; then, while the scene is active, `gone` fades out
+  // after 800 ms in 200 ms and is removed.
+  void popAway(const eng::Ref<eng::DisplayObject>& moved, eng::Tween t, const eng::Ref<eng::DisplayObject>& gone);
   // Whether a refill after a right answer may still happen.
   bool refillDue() const { return sceneActive() && !timedOver_; }
 

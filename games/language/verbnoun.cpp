@@ -20,7 +20,7 @@ constexpr const char* kColors[] = {"blue", "green", "purple", "red", "yellow"};
 constexpr const char* kCategories[] = {"adjectives", "nouns", "verbs"};
 constexpr float kBubbleSide = 200, kRadius = 90, kWordBorder = -4, kWordScale = 0.5f, kPopScale = 1.2f;
 constexpr float kPush = 225, kPushOffset = 40, kQuestionRight = 175, kQuestionSide = 85.45f;
-constexpr eng::Ms kPopMs = 300, kFadeDelay = 800, kFadeMs = 200, kRefillMs = 1500;
+constexpr eng::Ms kPopMs = 300, kRefillMs = 1500;
 constexpr int kDots = 15;
 // Eight on the board and the word just popped: a shorter list could not refill a slot.
 constexpr size_t kMinWords = kVerbNounSlots + 1;
@@ -219,19 +219,8 @@ void VerbNounScene::tap(int slot) {
   grow.rotation = 0;
   grow.time = kPopMs;
   grow.ease = eng::Ease::OutBack;
-  eng::Weak<eng::Group> weak = b.group;
-  grow.onComplete = [this, weak](eng::DisplayObject&) {
-    auto g = weak.lock();
-    if (!g || !sceneActive()) return;
-    eng::Tween fade;
-    fade.alpha = 0;
-    fade.delay = kFadeDelay;
-    fade.time = kFadeMs;
-    fade.onComplete = [](eng::DisplayObject& o) { o.removeSelf(); };
-    tweenTo(g, fade);
-  };
   b.group->rotation = 0;
-  tweenTo(b.text, grow);
+  popAway(b.text, grow, b.group);
 
   const float x = b.group->x, y = b.group->y;
   zarn::createParticles(&view(), "dots", b.color, kDots, x, y, &scope());

@@ -18,7 +18,7 @@ namespace pellux::games {
 namespace {
 
 constexpr const char* kColors[] = {"blue", "green", "purple", "red", "yellow"};
-constexpr eng::Ms kRefillMs = 1500, kFlyMs = 300, kFadeDelay = 800, kFadeMs = 200;
+constexpr eng::Ms kRefillMs = 1500, kFlyMs = 300;
 constexpr float kPush = 225;
 
 eng::Engine& engine() { return eng::Engine::current(); }
@@ -162,18 +162,7 @@ void FractionsScene::tap(int slot) {
   fly.rotation = 0;
   fly.time = kFlyMs;
   fly.ease = eng::Ease::OutBack;
-  eng::Weak<eng::DisplayObject> weak = s.image;
-  fly.onComplete = [this, weak](eng::DisplayObject&) {
-    auto o = weak.lock();
-    if (!o || !sceneActive()) return;
-    eng::Tween f;
-    f.alpha = 0;
-    f.time = kFadeMs;
-    f.delay = kFadeDelay;
-    f.onComplete = [](eng::DisplayObject& obj) { obj.removeSelf(); };
-    tweenTo(o, f);
-  };
-  tweenTo(s.image, fly);
+  popAway(s.image, fly, s.image);
   // The picture flies on by itself; the slot forgets it.
   s.image = nullptr;
 

@@ -61,17 +61,7 @@ class OlderScene : public gametest::GameTest, public ::testing::WithParamInterfa
   const char* id() const { return GetParam().id; }
   CompoundScene* game() { return dynamic_cast<CompoundScene*>(scenes().get(id())); }
   void tapHalf(size_t i) {
-    auto* o = game()->halves()[i].text.get();
-    const auto p = o->toContent({0, 0});
-    for (int k = 0; k < 120; ++k) {
-      for (auto* t = h->topmostAt(p.x, p.y); t; t = t->parent())
-        if (t == o) {
-          h->tap(p.x, p.y);
-          return;
-        }
-      h->frames(1);
-    }
-    ADD_FAILURE() << "never reachable: " << game()->halves()[i].word;
+    EXPECT_TRUE(tapWhenOnTop(*game()->halves()[i].text)) << "never reachable: " << game()->halves()[i].word;
   }
   // A right pair on the board: (left, right) indices.
   std::pair<size_t, size_t> rightPair() {

@@ -49,22 +49,11 @@ class VerbNoun : public gametest::GameTest {
       if (b.group && !b.popped && (b.what == game()->target()) == right) return b.i;
     return 0;
   }
-  // Bubbles drift over each other: waits until the wanted one is the topmost at its centre.
   void tapSlot(int slot) {
     ASSERT_GT(slot, 0);
     auto g = game()->bubbles()[size_t(slot - 1)].group;
     ASSERT_NE(g, nullptr);
-    for (int i = 0; i < 120; ++i) {
-      const auto p = g->toContent({0, 0});
-      auto* top = h->topmostAt(p.x, p.y);
-      for (auto* o = top; o; o = o->parent())
-        if (o == g.get()) {
-          h->tap(p.x, p.y);
-          return;
-        }
-      h->frames(1);
-    }
-    FAIL() << "bubble " << slot << " stayed covered";
+    EXPECT_TRUE(tapWhenOnTop(*g)) << "bubble " << slot << " stayed covered";
   }
   void tapObject(const eng::Ref<eng::DisplayObject>& o) {
     const auto p = o->toContent({0, 0});
