@@ -1,9 +1,9 @@
 #pragma once
-// The base of the drifting games: pieces float and bounce without gravity in a box above a bottom
+// The base of the drifting games: things float and bounce without gravity in a box above a bottom
 // bar, the bar names what to tap, and a mode button switches between Endless (a streak, no round
 // ever ends) and Timed (a score for 30 seconds, then short praise, the owl and two points).
 //
-// A game writes its pieces: `fillBoard` (one piece per slot), `ask` (the next target), `clearBoard`
+// A game writes its board: `fillBoard` (one item per slot), `ask` (the next target), `clearBoard`
 // (the end of a Timed round) and `drifters` (the objects the keep-moving step pushes). The base owns
 // the bar, the walls, the modes, the countdown and the keep-moving step.
 #include <string>
@@ -54,12 +54,12 @@ class DriftGame : public GameScene {
 
   // ---- What a drifting game writes ------------------------------------------------------------
   virtual void layExtras() {}            // more of the bar (after the walls)
-  virtual void fillBoard() = 0;          // a piece in every slot
+  virtual void fillBoard() = 0;          // an item in every slot
   virtual void ask() = 0;                // draws and shows the next target
-  virtual void clearBoard() = 0;         // removes every piece (a Timed round's end)
+  virtual void clearBoard() = 0;         // removes every item (a Timed round's end)
   virtual std::vector<eng::DisplayObject*> drifters() const = 0;
   // Bar objects besides the prompt, counter, timer and mode button: shown at each round, hidden at
-  // a Timed round's end, brought in front of the pieces.
+  // a Timed round's end, brought in front of the items.
   virtual std::vector<eng::Ref<eng::DisplayObject>> extraBar() const { return {}; }
 
   // ---- Helpers --------------------------------------------------------------------------------
@@ -67,11 +67,11 @@ class DriftGame : public GameScene {
   void countRight();
   // A wrong answer: the streak goes (Endless only), `spring`, "wrong", the try-again praise.
   void answerWrong();
-  // The bar in front of the pieces (and the exit control in front of all).
+  // The bar in front of the items (and the exit control in front of all).
   void barToFront();
   // The press of a bar button: 0.95 and back to 1 in 300 ms.
   void press(const eng::Ref<eng::DisplayObject>& button);
-  // A right piece leaves: `t` runs on `moved`; then, while the scene is active, `gone` fades out
+  // A right item leaves: `t` runs on `moved`; then, while the scene is active, `gone` fades out
   // after 800 ms in 200 ms and is removed.
   void popAway(const eng::Ref<eng::DisplayObject>& moved, eng::Tween t, const eng::Ref<eng::DisplayObject>& gone);
   // Whether a refill after a right answer may still happen.

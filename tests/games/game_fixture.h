@@ -128,7 +128,7 @@ class GameTest : public ::testing::Test {
     return true;
   }
 
-  // Pieces drift or slide over each other: waits (up to `frames`) until `o` or a child of it is the
+  // Game objects drift or slide over each other: waits (up to `frames`) until `o` or a child of it is the
   // topmost object at its centre, then taps there. False when it stayed covered.
   bool tapWhenOnTop(const eng::DisplayObject& o, int frames = 120) {
     for (int i = 0; i < frames; ++i) {
