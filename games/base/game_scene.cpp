@@ -84,7 +84,7 @@ void GameScene::nextGame(bool skipLesson) {
     zarn::pickSticker();
     return;
   }
-  if (!skipLesson && core::lesson::checkLessonPlan(cfg_.id)) {
+  if (!skipLesson && cfg_.lessonStep && core::lesson::checkLessonPlan(cfg_.id)) {
     core::lesson::nextLesson();
     return;
   }

@@ -35,6 +35,8 @@ struct GameConfig {
   ExitAt exitAt = ExitAt::Did;
   // The background picture; empty: images/bg/<bgList[id]>.jpg (none when there is no entry).
   std::string background;
+  // Whether the round hook counts rounds of a running lesson plan (scenes no plan names skip it).
+  bool lessonStep = true;
 };
 
 // Display objects that belong to the current round; `clear` removes them all.

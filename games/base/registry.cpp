@@ -16,6 +16,7 @@
 #include "games/math/ordering.h"
 #include "games/language/spelling.h"
 #include "games/language/sight.h"
+#include "games/language/verbnoun.h"
 #include "games/science/animals.h"
 #include "games/science/senses.h"
 #include "games/science/body.h"
@@ -32,6 +33,9 @@ const std::vector<std::pair<std::string, Maker>>& table() {
   static const std::vector<std::pair<std::string, Maker>> t = {
       {"compound", [] { return std::make_unique<CompoundScene>(); }},
       {"contractions", [] { return std::make_unique<ContractionsScene>(); }},
+      // Older scenes that nothing in the app opens.
+      {"compound_old", [] { return makeOlderCompoundScene(); }},
+      {"contractions_old", [] { return makeOlderContractionsScene(); }},
       {"counting", [] { return std::make_unique<CountingScene>(); }},
       {"fractions", [] { return std::make_unique<FractionsScene>(); }},
       {"addsub", [] { return std::make_unique<AddSubScene>(); }},
@@ -40,6 +44,7 @@ const std::vector<std::pair<std::string, Maker>>& table() {
       {"patterns", [] { return std::make_unique<PatternsScene>(); }},
       {"spelling", [] { return std::make_unique<SpellingScene>(); }},
       {"sight", [] { return std::make_unique<SightScene>(); }},
+      {"verbnoun", [] { return std::make_unique<VerbNounScene>(); }},
       {"animals", [] { return std::make_unique<AnimalsScene>(); }},
       {"senses", [] { return std::make_unique<SensesScene>(); }},
       {"body", [] { return std::make_unique<BodyScene>(); }},

@@ -4,6 +4,7 @@
 // random order. The child taps one half on each side; a right pairing joins in the middle, is
 // spoken, and a fish leaps across the screen with a splash. Five joined words win the round.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,7 +62,7 @@ float compoundHomeX(bool left, float width);
 // Whether the chosen left half (its text and partner) and the chosen right half make one of the
 // board's words: halves that read alike count alike.
 bool compoundPairs(const std::string& leftText, const std::string& leftPartner, const std::string& rightText,
-                   const std::string& rightPartner);
+                   const std::string& rightPartner, bool foldCase = false);
 
 // The picture and size of fish `n` (1 to 12); `sticker` (1 to 6) picks the picture of the fish 4
 // to 12.
@@ -71,10 +72,22 @@ struct FishLook {
 };
 FishLook compoundFish(int n, int sticker);
 
+// Where the older two-column scenes differ from Compound Words.
+struct TwoColumnStyle {
+  std::string id = "compound";
+  std::string background;   // empty: the bgList picture of `id`
+  bool fish = true;         // a fish jumps at each right pairing
+  bool lessonStep = true;   // the round hook counts lesson-plan rounds
+  bool veil = false;        // a right pairing stands large over a veil instead of joining into one word
+  bool foldCase = false;    // texts are judged in lower case
+};
+// The older compound-word scene: no fish, no lesson plan, its own background.
+TwoColumnStyle olderCompoundStyle();
+
 class CompoundScene : public GameScene {
  public:
   CompoundScene();  // the words of the app's content folder
-  explicit CompoundScene(CompoundTable table);
+  explicit CompoundScene(CompoundTable table, TwoColumnStyle style = {});
 
   struct Half {
     eng::Ref<zarn::StyledText> text;
@@ -94,6 +107,9 @@ class CompoundScene : public GameScene {
   bool won() const { return won_; }
   bool firstFish() const { return firstFish_; }
   const CompoundTable& table() const { return table_; }
+  const TwoColumnStyle& style() const { return style_; }
+  // The veil of the pairing being shown (null when none).
+  const eng::Ref<eng::DisplayObject>& veil() const { return veil_; }
   // The last word joined in the middle (null before the first).
   const eng::Ref<zarn::StyledText>& joinedWord() const { return joinedWord_; }
   std::vector<ProbeItem> probe() const override;
@@ -106,12 +122,17 @@ class CompoundScene : public GameScene {
   void tapHalf(size_t index);
   void judge();
   void rightPairing(size_t left, size_t right);
+  void joinInMiddle(size_t left, size_t right);
+  void showLarge(size_t left, size_t right);
+  bool pairs(const Half& left, const Half& right) const;
   void wrongPairing(size_t left, size_t right);
   void winRound();
   void fishJump();
   void splash();
 
   CompoundTable table_;
+  TwoColumnStyle style_;
+  eng::Ref<eng::DisplayObject> veil_;
   std::optional<StreakText> streak_;
   std::vector<Half> halves_;
   std::optional<size_t> chosenLeft_, chosenRight_;
@@ -120,5 +141,8 @@ class CompoundScene : public GameScene {
   bool firstFish_ = true;
   eng::Ref<zarn::StyledText> joinedWord_;
 };
+
+// `compound_old`, on the words of the app's content folder.
+std::unique_ptr<GameScene> makeOlderCompoundScene();
 
 }  // namespace pellux::games

@@ -90,6 +90,36 @@ std::string contractionClip(const std::string& text) {
   return "contractions/" + core::content::contractionClipName(text);
 }
 
+CompoundTable olderContractionsBoard(const ContractionsTable& table) {
+  CompoundTable t;
+  for (const auto& p : table.pairs) {
+    // No joined word is spoken; each side speaks its own clip.
+    t.pairs.push_back({p.contraction, p.longForm, ""});
+    t.halfClips[p.contraction] = contractionClip(p.contraction);
+    t.halfClips[p.longForm] = contractionClip(p.longForm);
+  }
+  t.instructions = table.instructions;
+  return t;
+}
+
+TwoColumnStyle olderContractionsStyle() {
+  TwoColumnStyle s;
+  s.id = "contractions_old";
+  s.background = "images/bg/chalkboard.jpg";
+  s.fish = false;
+  s.lessonStep = false;
+  s.veil = true;
+  s.foldCase = true;
+  return s;
+}
+
+std::unique_ptr<GameScene> makeOlderContractionsScene() {
+  auto* e = eng::Engine::currentOrNull();
+  return std::make_unique<CompoundScene>(
+      olderContractionsBoard(ContractionsTable::load(core::content::folderIn(e ? e->resourcesDir() : std::string()))),
+      olderContractionsStyle());
+}
+
 const std::array<FallLane, 4>& contractionLanes() { return kLanes; }
 
 eng::Color asteroidColor(int r) {

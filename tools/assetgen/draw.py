@@ -286,7 +286,9 @@ def t_button(w, h, o, c):
         if o.get("emoji"):
             body += emoji(c, o["emoji"], h * 0.55, (h - rim) / 2, h * 0.62)
             x = w / 2 + h * 0.28
-        body += text(x, (h - rim) / 2, tx, fit_text(tx, w * (0.8 if not o.get("emoji") else 0.62), h - rim))
+        # A tall glyph (such as "?") can ask to sit lower and smaller so it stays inside the face.
+        size = fit_text(tx, w * (0.8 if not o.get("emoji") else 0.62), h - rim) * o.get("text_scale", 1)
+        body += text(x, (h - rim) / 2 + h * o.get("text_dy", 0), tx, size)
     return doc(w, h, body, c)
 
 

@@ -149,7 +149,7 @@ TILE_EMOJI = {"patterns": ["1f697", "1f7e5", "1f535"], "ordering": ["1f388", "1f
               "animals": ["1f418", "1f438"], "photosynth": ["1f331", "2600"],
               "senses": ["1f441", "1f442", "1f443", "1f445", "270b"]}
 TILE_CAPTION = {"compare": "5 > 3", "addsub": "2 + 3", "counting": "2 4 6", "compound": "sun + flower",
-                "contractions": "can't", "spelling": "ABC", "sight": "see", "verbnoun": "run  big"}
+                "contractions": "can't", "spelling": "ABC", "sight": "see", "verbnoun": "eat  big"}
 
 BG_NAMES = {
     # name: (scene, props)
@@ -368,7 +368,7 @@ def build(content_dir):
     add("images/button_blue.png", size=(480, 155), template="button", colour="blue")
     add("images/button_blue_long.png", size=(576, 188), template="button", colour="blue")
     add("images/button_blue_question.png", size=(85.45, 85.45), template="button", colour="blue",
-        text="?")
+        text="?", text_dy=0.1, text_scale=0.8)
     add("images/button_square.png", size=(260, 260), template="squarebutton")
     add("images/core/button_red.png", size=(480, 228), template="button", colour="red")
     add("images/card.png", size=(200, 200), template="card", border="#2f8df5")
