@@ -19,6 +19,7 @@
 #include "games/science/animals.h"
 #include "games/science/senses.h"
 #include "games/science/body.h"
+#include "games/science/dinosaurs.h"
 
 namespace pellux::games {
 namespace {
@@ -41,6 +42,7 @@ const std::vector<std::pair<std::string, Maker>>& table() {
       {"animals", [] { return std::make_unique<AnimalsScene>(); }},
       {"senses", [] { return std::make_unique<SensesScene>(); }},
       {"body", [] { return std::make_unique<BodyScene>(); }},
+      {"dinosaurs", [] { return std::make_unique<DinosaursScene>(); }},
       {"ordering", [] { return std::make_unique<OrderingScene>(); }},
   };
   return t;
