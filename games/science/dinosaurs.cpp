@@ -195,19 +195,28 @@ eng::Vec2 dinoLabelSlot(int slot) {
   return {screenMiddleX + xs[std::clamp(slot, 0, 3)], screenBottom - 110};
 }
 
-// The row of four 320-unit fossils at +-165 and +-495 is 1310 wide: on screens narrower than that
-// (and a margin for the tilt) row and buttons shrink together so no fossil is cut off.
-float fossilScale() { return std::min(1.f, (screenWidth - 60) / (990 + kFossilButton + 40)); }
+// The row of four 320-unit fossils at +-165 and +-495 is 1310 wide, and its tilted buttons reach
+// 0.62 of their size below their centre: on screens narrower than that, or too low for it, row and
+// buttons shrink together so that no fossil is cut off.
+float fossilScale() {
+  const float across = (screenWidth - 60) / (990 + kFossilButton + 40);
+  const float down = (screenBottom - (screenMiddleY + 250) - 4) / (0.62f * kFossilButton);
+  return std::clamp(std::min(across, down), 0.5f, 1.f);
+}
 
 eng::Vec2 fossilSlot(int slot) {
   static const float xs[] = {-495, -165, 165, 495};
-  const float k = fossilScale();
-  // The tilted button's lowest corner stays on the screen.
-  const float y = std::min(screenMiddleY + 250, screenBottom - fossilSize() * 0.62f);
-  return {screenMiddleX + xs[std::clamp(slot, 0, 3)] * k, y};
+  return {screenMiddleX + xs[std::clamp(slot, 0, 3)] * fossilScale(), screenMiddleY + 250};
 }
 
 float fossilSize() { return kFossilButton * fossilScale(); }
+
+// The animal of mode 4, as large as 600 while its drawn part (within 93 % of the box) stays above
+// the tilted fossils.
+float fossilAnswerSize(float centreY) {
+  const float rowTop = screenMiddleY + 250 - 0.62f * fossilSize();
+  return std::clamp(2 * (rowTop - centreY) / 0.93f, 200.f, kFossilPicture);
+}
 
 // ---- The scene -----------------------------------------------------------------------------------
 
@@ -271,9 +280,24 @@ void DinosaursScene::slideStep() {
   }
   const auto& s = table_.slides[size_t(slide_)];
   const float w = bg_sizes.w / 1.25f, hgt = bg_sizes.h / 1.25f;
-  auto pic = eng::newImage(intro_.get(), s.picture, w, hgt);
-  pic->x = screenMiddleX;
-  pic->y = screenTop - 50 + hgt / 2 + (extraWideScreen ? s.offset : 0);
+  // At the wide size a slide shows only its upper part on a screen this flat: there the wide
+  // picture is a dimmed backdrop, and the whole slide stands in front of it at the usual size.
+  auto g = extraWideScreen ? eng::newGroup(intro_.get()) : nullptr;
+  auto image = eng::newImage(g ? g.get() : intro_.get(), s.picture, w, hgt);
+  image->x = screenMiddleX;
+  image->y = screenTop - 50 + hgt / 2 + (extraWideScreen ? s.offset : 0);
+  eng::Ref<eng::DisplayObject> pic = image;
+  if (g) {
+    image->name = "dinosSlideBackdrop";
+    auto veil = eng::newRect(g.get(), screenMiddleX, screenMiddleY, screenWidth + 100, screenHeight + 200);
+    veil->setFillColor({0, 0, 0, 0.45f});
+    const BgSizes usual;
+    auto front = eng::newImage(g.get(), s.picture, usual.w / 1.25f, usual.h / 1.25f);
+    front->x = screenMiddleX;
+    front->y = screenTop - 50 + usual.h / 1.25f / 2;
+    front->name = "dinosSlideFront";
+    pic = g;
+  }
   pic->name = "dinosSlide";
   if (slide_ == 0) {
     if (cover_) cover_->removeSelf();
@@ -605,9 +629,11 @@ void DinosaursScene::buildFossils() {
   answer_ = keys.front();
   say({"dinos/tap_fossil"});
   const auto* a = table_.byKey(answer_);
-  fossilPicture_ = round.add(eng::newImage(&view(), a->picture, kFossilPicture, kFossilPicture));
+  const float pictureY = screenMiddleY - 100 - (answer_ == "pterodactyl" ? 50 : 0);
+  const float pictureSize = fossilAnswerSize(pictureY);
+  fossilPicture_ = round.add(eng::newImage(&view(), a->picture, pictureSize, pictureSize));
   fossilPicture_->x = screenMiddleX;
-  fossilPicture_->y = screenMiddleY - 100 - (answer_ == "pterodactyl" ? 50 : 0);
+  fossilPicture_->y = pictureY;
   fossilPicture_->name = "fossilAnswer";
   auto caption =
       round.add(slideText(&view(), &scope(), a->caption, 62, 2, screenMiddleX, screenTop - 200, screenTop + 60, kFadeIn));
@@ -662,6 +688,8 @@ void DinosaursScene::tapFossil(size_t index) {
   exitOnTop();
   eng::Tween t;
   t.x = screenMiddleX;
+  // Grown 1.8 times it would run off a low screen: it rises just enough to stay on it.
+  t.y = std::min(c.button->y, screenBottom - kCentreScale * fossilSize() / 2 - 4);
   t.xScale = t.yScale = kCentreScale;
   t.rotation = 0;
   t.time = kMoveMs;

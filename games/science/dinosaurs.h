@@ -84,6 +84,7 @@ eng::Vec2 dinoPictureCell(int cell);
 eng::Vec2 dinoLabelSlot(int slot);
 eng::Vec2 fossilSlot(int slot);
 float fossilSize();
+float fossilAnswerSize(float centreY);
 
 inline constexpr float kDinoLabelHomeRadius = 10, kDinoLabelHitRadius = 160;
 inline constexpr float kDinoLabelPictureSize = 360, kDinoChoiceSize = 360, kDinoChoicePicture = 420;

@@ -357,7 +357,9 @@ class DinosWide : public Dinos {
   }
 };
 
-TEST_F(DinosWide, SlidesMoveUpByTheirOffsetOnExtraWideScreens) {
+// The wide picture moves up by the slide's offset and lies dimmed behind the whole slide, which
+// stands at the usual size so that no part of it is cut off on a flat screen.
+TEST_F(DinosWide, SlidesMoveUpByTheirOffsetBehindTheWholeSlide) {
   ASSERT_TRUE(extraWideScreen);
   openAtShow();
   const float offsets[] = {-20, -10, -30, 0, -140, -50};
@@ -365,11 +367,21 @@ TEST_F(DinosWide, SlidesMoveUpByTheirOffsetOnExtraWideScreens) {
   for (int i = 0; i < 6; ++i) {
     advanceTo(starts[i] + 40);
     const auto& kids = dynamic_cast<eng::Group*>(h->find("dinosIntro"))->children();
-    const eng::DisplayObject* top = nullptr;
+    const eng::Group* top = nullptr;
     for (const auto& k : kids)
-      if (k->name == "dinosSlide") top = k.get();
+      if (k->name == "dinosSlide") top = dynamic_cast<const eng::Group*>(k.get());
     ASSERT_NE(top, nullptr);
-    EXPECT_FLOAT_EQ(top->y, screenTop - 50 + bg_sizes.h / 1.25f / 2 + offsets[i]) << i;
+    const auto& back = *top->child(0);
+    EXPECT_EQ(back.name, "dinosSlideBackdrop");
+    EXPECT_FLOAT_EQ(back.y, screenTop - 50 + bg_sizes.h / 1.25f / 2 + offsets[i]) << i;
+    EXPECT_FLOAT_EQ(back.width(), bg_sizes.w / 1.25f);
+    const auto& front = *top->child(top->numChildren() - 1);
+    EXPECT_EQ(front.name, "dinosSlideFront");
+    const auto b = front.bounds();
+    EXPECT_LE(b.yMin, screenTop);  // covers the screen's height
+    EXPECT_GE(b.yMax, screenBottom);
+    EXPECT_GE(b.xMin, screenLeft);  // and shows its whole width
+    EXPECT_LE(b.xMax, screenRight);
   }
 }
 

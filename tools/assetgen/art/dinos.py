@@ -383,7 +383,7 @@ def dino_svg(key, uid, water=True):
     defs = []
     b = ""
     if water:
-        b += p("M0,380 Q75,360 150,380 T300,380 T450,380 T600,380 L600,650 Q600,680 570,680 L30,680 Q0,680 0,650 Z",
+        b += p("M8,380 Q75,360 150,380 T300,380 T450,380 T592,380 C600,560 470,660 300,664 C130,660 0,560 8,380 Z",
                "#8fd3ff", "#3f8fd8", 4)
     if "wings" in D:
         b += _wing(D, "far") + _wing(D, "near")
@@ -463,9 +463,9 @@ def dino_svg(key, uid, water=True):
             b += p(f"M{tx:.1f},{ty - 3:.1f} L{tx + 12:.1f},{ty - 3:.1f} L{tx + 6:.1f},{ty + 11:.1f} Z", "#ffffff", INK, 2)
     b += p(smooth(D["mouth"], closed=False), "none", INK, 4.5)
     if water:
-        b += p("M0,470 Q75,450 150,470 T300,470 T450,470 T600,470 L600,650 Q600,680 570,680 L30,680 Q0,680 0,650 Z",
+        b += p("M14,470 Q75,450 150,470 T300,470 T450,470 T586,470 C580,590 460,658 300,660 C140,658 20,590 14,470 Z",
                "#3f9be8", extra=' opacity="0.55"')
-        b += p("M20,470 Q75,450 150,470 T300,470 T450,470 T580,470", "none", "#ffffff", 5, ' opacity="0.8"')
+        b += p("M24,470 Q75,450 150,470 T300,470 T450,470 T576,470", "none", "#ffffff", 5, ' opacity="0.8"')
     return "".join(defs), b
 
 
