@@ -489,8 +489,9 @@ void DinosaursScene::buildDescribe() {
   answer_ = keys.front();
   addChoices(keys, 1);
   const std::string clip = answer_ + "_desc";
+  // Not over the answer's own words when the child has already found it.
   after(kDescStart, [this, clip] {
-    if (sceneActive()) defClips_.play(clip);
+    if (sceneActive() && !roundLocked) defClips_.play(clip);
   });
 }
 

@@ -439,6 +439,16 @@ TEST_F(Dinos, ARightDescriptionNamesTheAnimalAndWinsQuietlyWithAPoint) {
   EXPECT_TRUE(exitOnTop());
 }
 
+TEST_F(Dinos, ARightChoiceBeforeTheDescriptionKeepsItSilent) {
+  openAndSkip();
+  h->advance(100);
+  const std::string answer = game()->answer();
+  tapAt(*choice(true)->button);
+  h->advance(3000);
+  EXPECT_EQ(played(answer == "stegosaurus" ? "stegosauruss_desc." : answer + "_desc."), 0);
+  EXPECT_EQ(rows().back().right, 1);
+}
+
 // ---- Mode 2 --------------------------------------------------------------------------------------
 
 TEST_F(Dinos, TheDietRoundLocksAfterTheFirstRightAndNeedsBoth) {
