@@ -22,6 +22,7 @@
 #include "games/science/body.h"
 #include "games/science/geography.h"
 #include "games/science/photosynth.h"
+#include "games/science/dinosaurs.h"
 
 namespace pellux::games {
 namespace {
@@ -50,6 +51,7 @@ const std::vector<std::pair<std::string, Maker>>& table() {
       {"body", [] { return std::make_unique<BodyScene>(); }},
       {"geography", [] { return std::make_unique<GeographyScene>(); }},
       {"photosynth", [] { return std::make_unique<PhotosynthScene>(); }},
+      {"dinosaurs", [] { return std::make_unique<DinosaursScene>(); }},
       {"ordering", [] { return std::make_unique<OrderingScene>(); }},
   };
   return t;

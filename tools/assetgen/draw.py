@@ -988,7 +988,7 @@ def t_face(w, h, o, c):
 
 
 def t_dino(w, h, o, c):
-    defs, body = dinos.dino_svg(o["dino"], c.uid)
+    defs, body = dinos.dino_svg(o["dino"], c.uid, o.get("water", True))
     c.defs.append(defs)
     dx, dy, s = dinos.placement(o["dino"])
     return doc(w, h, f'<g transform="scale({w / 600}) translate({dx:.1f},{dy:.1f}) scale({s:.3f})">{body}</g>', c)
@@ -1009,16 +1009,36 @@ def t_dinoslide(w, h, o, c):
     b = bg_scene("prehistoric" if i != 4 else "fossil", w, h, c)
     sub = Ctx(c.load, "slide")
     sub.n = 1000 + i * 100
-    def dino_at(key, x, y, s):
-        inner = t_dino(600, 600, {"dino": key}, sub)
+    def dino_at(key, x, y, s, water=True):
+        inner = t_dino(600, 600, {"dino": key, "water": water}, sub)
         inner = re.sub(r"^<svg[^>]*>", "", inner)[:-6]
         return f'<g transform="translate({x - s/2},{y - s/2}) scale({s/600})">{inner}</g>'
+    # Animals shown together lived at the same time: Brachiosaurus with Stegosaurus (Jurassic);
+    # Triceratops, T. rex and Ankylosaurus (late Cretaceous). Slide 2 compares sizes and ways of
+    # life in four separate cards rather than in one scene.
     if i == 1:
-        b += dino_at("brachiosaurus", w * .26, h * .6, 540) + dino_at("trex", w * .58, h * .68, 400) + emoji(c, "1f30b", w * .85, h * .3, 220)
+        b += dino_at("brachiosaurus", w * .26, h * .6, 540) + dino_at("stegosaurus", w * .6, h * .7, 380)
     elif i == 2:
-        b += dino_at("brachiosaurus", w * .25, h * .58, 560) + emoji(c, "1f3e0", w * .47, h * .78, 130)
-        b += dino_at("velociraptor", w * .7, h * .8, 180) + emoji(c, "1f414", w * .82, h * .84, 80)
-        b += dino_at("pterodactyl", w * .68, h * .2, 260)
+        def card(x, y, cw, ch, inner, top, bottom, line=None):
+            cid = c.uid()
+            fill = grad(c, [(0, top), (1, bottom)])
+            out = f'<clipPath id="{cid}"><rect x="{x}" y="{y}" width="{cw}" height="{ch}" rx="28"/></clipPath>'
+            out += rrect(x, y, cw, ch, 28, fill)
+            if line:
+                out += f'<rect x="{x}" y="{y + ch * line[0]}" width="{cw}" height="{ch}" fill="{line[1]}" clip-path="url(#{cid})"/>'
+            out += f'<g clip-path="url(#{cid})">{inner}</g>'
+            return out + rrect(x, y, cw, ch, 28, "none", "#ffffff", 12) + rrect(x - 6, y - 6, cw + 12, ch + 12, 32, "none", INK, 4)
+        cw, ch, x0, x1, y0, y1 = 530, 330, w * .5 - 560, w * .5 + 30, h * .5 - 370, h * .5 + 30
+        big = dino_at("brachiosaurus", x0 + 200, y0 + 170, 330) + emoji(c, "1f3e0", x0 + 420, y0 + 245, 120)
+        small = dino_at("velociraptor", x1 + 200, y0 + 200, 230) + emoji(c, "1f414", x1 + 390, y0 + 255, 90)
+        sea = dino_at("plesiosaurus", x0 + 265, y1 + 165, 300, water=False)
+        sea += f'<rect x="{x0}" y="{y1 + 200}" width="{cw}" height="{ch}" fill="#3f9be8" opacity="0.5"/>'
+        sea += path(f"M{x0},{y1 + 200} " + " ".join(f"q{cw / 16:.1f},-10 {cw / 8:.1f},0" for _ in range(8)), "none", "#ffffff", 5, ' opacity="0.8"')
+        air = dino_at("pterodactyl", x1 + 230, y1 + 130, 330) + emoji(c, "2601", x1 + 440, y1 + 70, 90)
+        b += card(x0, y0, cw, ch, big, "#bfe8ff", "#e8f7ff", (0.78, "#8fcf52"))
+        b += card(x1, y0, cw, ch, small, "#bfe8ff", "#e8f7ff", (0.8, "#8fcf52"))
+        b += card(x0, y1, cw, ch, sea, "#bfe8ff", "#e8f7ff", (0.47, "#8fd3ff"))
+        b += card(x1, y1, cw, ch, air, "#8fd0ff", "#d8f0ff")
     elif i == 3:
         b += dino_at("triceratops", w * .28, h * .66, 420) + emoji(c, "1f33f", w * .12, h * .82, 140)
         b += dino_at("trex", w * .72, h * .62, 440) + emoji(c, "1f356", w * .9, h * .84, 120)
@@ -1039,7 +1059,7 @@ def t_dinoslide(w, h, o, c):
         b += emoji(c, "1f50d", w * .62, h * .45, 360)
     else:
         b += text(w / 2, h * .25, "Let's play!", 150, "#ffd21f")
-        b += dino_at("stegosaurus", w * .25, h * .66, 380) + dino_at("triceratops", w * .5, h * .7, 340) + dino_at("spinosaurus", w * .76, h * .64, 400)
+        b += dino_at("ankylosaurus", w * .25, h * .7, 340) + dino_at("triceratops", w * .5, h * .7, 360) + dino_at("trex", w * .76, h * .62, 420)
     c.defs.extend(sub.defs)
     return doc(w, h, b, c)
 
