@@ -43,6 +43,11 @@ std::string fractionText(const std::string& code) {
 
 std::string fractionClip(const std::string& code) { return "fractions/" + code; }
 
+bool sameFraction(const std::string& a, const std::string& b) {
+  if (a.size() != 2 || b.size() != 2) return a == b;
+  return (a[0] - '0') * (b[1] - '0') == (b[0] - '0') * (a[1] - '0');
+}
+
 float keepMoving(float v, int draw) {
   if (v >= kKeepSpeed) return v;
   return v < float(draw) ? -kKeepSpeed : kKeepSpeed;
@@ -246,7 +251,7 @@ void FractionsScene::tap(int slot) {
   if (!playing() || roundLocked || slot < 1 || slot > kFractionSlots) return;
   Shape& s = shapes_[size_t(slot - 1)];
   if (!s.image || s.tapped) return;
-  if (s.what != targetCode_) {
+  if (!sameFraction(s.what, targetCode_)) {
     if (mode_ == 1) {
       count_ = 0;
       showCount();
@@ -368,7 +373,7 @@ std::vector<ProbeItem> FractionsScene::probe() const {
   std::vector<ProbeItem> out;
   if (roundLocked) return out;
   for (const auto& s : shapes_)
-    if (s.image && !s.tapped) out.push_back({"shape", s.image, double(std::stoi(s.what)), s.what == targetCode_});
+    if (s.image && !s.tapped) out.push_back({"shape", s.image, double(std::stoi(s.what)), sameFraction(s.what, targetCode_)});
   out.push_back({"mode", modeButton_, double(mode_), true});
   return out;
 }

@@ -33,6 +33,9 @@ const std::vector<ShapeRow>& fractionShapeTable();
 std::string fractionText(const std::string& code);
 // The voice clip of a code: "fractions/34".
 std::string fractionClip(const std::string& code);
+// Whether two codes stand for the same value ("12" and "24"): a shape showing half is right
+// whenever one half is asked, whatever its parts.
+bool sameFraction(const std::string& a, const std::string& b);
 // One component of the keep-moving step: below 36 (leftward included) it becomes -36 when it is
 // below `draw` (a whole number from -1 to 1), else +36; otherwise it is kept.
 float keepMoving(float v, int draw);
