@@ -302,6 +302,8 @@ Counting loadCounting(const std::string& folder) {
     return CountStep{n["step"].integer(), n["goal"].integer(), picturePath(n["button"]), clipOf(n)};
   });
   needAtLeast(t["steps"], c.steps.size(), 1);
+  c.firstSteps = t["firstSteps"].ints();
+  needAtLeast(t["firstSteps"], c.firstSteps.size(), 1);
   c.randomButton = picturePath(t["randomButton"]);
   c.bubbles = t["bubbles"].list(colorPicture);
   needAtLeast(t["bubbles"], c.bubbles.size(), 1);

@@ -103,6 +103,7 @@ struct CountStep {
 };
 struct Counting {
   std::vector<CountStep> steps;
+  std::vector<int> firstSteps;  // the steps a visit's first round is drawn from: easy ones
   std::string randomButton;
   std::vector<ColorPicture> bubbles;
   std::vector<NumberClip> numbers;
