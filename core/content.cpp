@@ -353,6 +353,7 @@ Compound loadCompound(const std::string& folder) {
     return CompoundPair{n["first"].str(), n["second"].str(), n["word"].str(), clipOf(n)};
   });
   c.halves = t["halves"].list([](const Node& n) { return CompoundHalf{n["half"].str(), clipOf(n)}; });
+  if (t.has("crossWords")) c.crossWords = t["crossWords"].strings();
   needAtLeast(t["pairs"], c.pairs.size(), 5);
   needDistinct(t["pairs"], c.pairs, [](const CompoundPair& p) { return p.first + "+" + p.second; });
   for (const auto& p : c.pairs) {

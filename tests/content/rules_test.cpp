@@ -399,6 +399,50 @@ TEST(ContentRules, CompoundWords) {
   }
 }
 
+TEST(ContentRules, NoBoardCanDealACrossingCompound) {
+  // Real words, compound or not, that a child may make from two halves.
+  const std::set<std::string> real = {
+      "airball", "airbrush", "airdrop", "airman", "airplane", "airport", "airship", "backbone", "backpack",
+      "baseball", "baseman", "basketball", "bathroom", "bathtub", "bedbug", "bedroom", "bedtime", "birdhouse",
+      "blackbird", "bluebird", "bookcase", "bookshelf", "butterball", "buttercup", "butterfish", "butterfly",
+      "campfire", "catfish", "classroom", "cowbell", "cowboy", "cowfish", "cowman", "crossbow", "cupboard",
+      "cupcake", "daylight", "doghouse", "doorbell", "doorman", "dragonfish", "dragonfly", "eggbox", "eggcup",
+      "eggplant", "eggshell", "firefly", "fireman", "fireworks", "fishbowl", "football", "footboy", "footman",
+      "footprint", "footstep", "goldbug", "goldfish", "grasshopper", "haircut", "handbag", "homework", "horseshoe",
+      "jellyfish", "ladybird", "ladyboy", "ladybug", "ladyfish", "lunchbox", "mailbox", "mailman", "moonlight",
+      "notebook", "pancake", "panfish", "peanut", "pineapple", "pinecone", "playground", "playroom", "popcorn",
+      "raincoat", "raindrop", "rainbow", "rainfall", "rattlebox", "rattlesnake", "sandbox", "sandman", "seabed",
+      "seafish", "seahorse", "seaman", "seaplane", "seashell", "seasnake", "seaweed", "snowball", "snowdrop",
+      "snowflake", "snowman", "starfish", "starflower", "starlight", "starshine", "sunbow", "sundrop", "sunfish",
+      "sunflower", "sunlight", "sunroom", "sunset", "sunshine", "teapot", "toolbox", "toolroom", "toolset",
+      "toothbrush", "toothfish", "toothpaste", "toothpick", "waterboy", "waterbug", "waterdrop", "waterfall",
+      "waterman", "watermelon", "watersnake", "weekend",
+  };
+  const auto& c = lib().compound;
+  std::set<std::string> kept(c.crossWords.begin(), c.crossWords.end());
+  for (const auto& p : c.pairs) {
+    EXPECT_TRUE(real.count(p.word)) << p.word << " is not in the list of real words";
+    kept.insert(p.word);
+  }
+  // Any first half of one pair with the second half of another: the right pairing (halves that
+  // read alike), or a word the deal keeps apart, or no word at all.
+  for (const auto& a : c.pairs)
+    for (const auto& b : c.pairs) {
+      if (a.first == b.first || a.second == b.second) continue;
+      const std::string w = a.first + b.second;
+      if (real.count(w)) EXPECT_TRUE(kept.count(w)) << a.word << " and " << b.word << " make \"" << w << "\"";
+    }
+  // Every listed cross word is one.
+  std::set<std::string> firsts, seconds;
+  for (const auto& p : c.pairs) firsts.insert(p.first), seconds.insert(p.second);
+  for (const auto& w : c.crossWords) {
+    bool made = false;
+    for (const auto& f : firsts)
+      made = made || (w.rfind(f, 0) == 0 && seconds.count(w.substr(f.size())));
+    EXPECT_TRUE(made) << w << " is no first half and second half";
+  }
+}
+
 TEST(ContentRules, Contractions) {
   const auto& c = lib().contractions;
   ASSERT_EQ(c.pairs.size(), 47u);
