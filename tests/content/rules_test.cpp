@@ -448,9 +448,11 @@ TEST(ContentRules, Contractions) {
   ASSERT_EQ(c.pairs.size(), 47u);
   const std::set<std::string> pronouns = {"i", "you", "he", "she", "it", "we", "they", "what", "where", "who", "how", "that", "why"};
   const std::set<std::string> verbs = {"is", "are", "was", "were", "do", "does", "did", "can", "could", "will", "would", "should",
-                                       "have", "has", "had"};
+                                       "have", "has", "had", "must"};
+  // "I'd" reads as "I had" as often as "I would": a child cannot tell which is meant, so 'd only
+  // joins a question word with "did".
   const std::map<std::string, std::set<std::string>> joined = {
-      {"m", {"am"}}, {"re", {"are"}}, {"s", {"is"}}, {"ll", {"will"}}, {"ve", {"have"}}, {"d", {"had", "did"}}};
+      {"m", {"am"}}, {"re", {"are"}}, {"s", {"is"}}, {"ll", {"will"}}, {"ve", {"have"}}, {"d", {"did"}}};
   std::set<std::string> clips;
   for (const auto& p : c.pairs) {
     const std::string& k = p.contraction.text;
