@@ -1,11 +1,15 @@
 // The rules each game's tables must meet: counts, distinct entries, relations between lists,
 // and the clip and picture paths the games build from them.
 #include "core/content.h"
+#include "engine/display/fonts.h"
+#include "engine/display/text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -689,4 +693,75 @@ TEST(ContentRules, Senses) {
     EXPECT_EQ(q.text.back(), '?');
   }
   EXPECT_EQ(perSense, (std::map<std::string, int>{{"sight", 3}, {"taste", 3}, {"hearing", 3}, {"smell", 2}, {"touch", 2}}));
+}
+
+TEST(ContentRules, EverySensePoolItemFitsItsSenseOnly) {
+  // The senses a child would name for each thing: one picture of each pool stands with one of
+  // every other, so a thing of two senses makes the drag round a guess.
+  const std::map<std::string, std::set<std::string>> sensesOf = {
+      {"rainbow", {"sight"}},   {"book", {"sight"}},          {"moon", {"sight"}},         {"star", {"sight"}},
+      {"glasses", {"sight"}},   {"fireworks", {"sight", "hearing"}}, {"television", {"sight", "hearing"}},
+      {"lollipop", {"taste"}},  {"icecream", {"taste"}},       {"lemon", {"taste"}},        {"watermelon", {"taste"}},
+      {"cupcake", {"taste"}},   {"pizza", {"taste", "smell"}}, {"onion", {"taste", "smell"}}, {"coffee", {"taste", "smell"}},
+      {"flower", {"smell"}},    {"rose", {"smell"}},           {"tulip", {"smell"}},        {"lavender", {"smell"}},
+      {"skunk", {"smell"}},     {"drum", {"hearing"}},         {"bell", {"hearing"}},       {"guitar", {"hearing"}},
+      {"trumpet", {"hearing"}}, {"headphones", {"hearing"}},   {"teddy", {"touch"}},        {"cactus", {"touch"}},
+      {"feather", {"touch"}},   {"icecube", {"touch"}},        {"hedgehog", {"touch"}},
+  };
+  for (const auto& x : lib().senses.senses)
+    for (const auto& p : x.pool) {
+      auto it = sensesOf.find(p.name);
+      ASSERT_NE(it, sensesOf.end()) << p.name << ": say which senses it fits in this table";
+      EXPECT_EQ(it->second, std::set<std::string>{x.sense}) << p.name << " in the " << x.sense << " pool";
+    }
+}
+
+// ---- texts on screen ----
+
+namespace {
+
+// Width in content units of a text in the games' font at `size`, outline included.
+float shownWidth(const std::string& text, float size, float border) {
+  static eng::Fonts fonts(PELLUX_ASSETS);
+  eng::TextOpts o;
+  o.text = text;
+  o.font = "fonts/PoetsenOne-Regular.ttf";
+  o.size = size;
+  return fonts.measure(o).x + 2 * std::abs(border);
+}
+
+struct Shown {
+  std::string where, text;
+  float size, border, room;
+};
+
+}  // namespace
+
+TEST(ContentRules, EveryTextFitsWhereItIsShown) {
+  ASSERT_TRUE(std::filesystem::exists(std::string(PELLUX_ASSETS) + "/fonts/PoetsenOne-Regular.ttf")) << "build the assets";
+  // The narrowest screen is 1200 units wide; a line across it keeps 60 units from each edge, the
+  // exit control's corner and a margin that still reads as one.
+  const float screen = 1200 - 2 * 60;
+  std::vector<Shown> shown;
+  const auto& l = lib();
+  shown.push_back({"senses", l.senses.clips.at("which_sense").say, 54, 2, screen});
+  for (const auto& q : l.senses.questions) shown.push_back({"senses question", q.text, 54, 2, screen});
+  for (const auto& s : l.senses.senses) shown.push_back({"senses", "use for your sense of " + s.sense + "?", 68, 2, screen});
+  // A half stands between the middle's 60-unit gap and its edge; a joined word grows to 1.3.
+  for (const auto& p : l.compound.pairs) {
+    shown.push_back({"compound half", p.first, 92, 3, 600 - 60 - 20});
+    shown.push_back({"compound half", p.second, 92, 3, 600 - 60 - 20});
+    shown.push_back({"compound word", p.word, 122, 4, screen});
+  }
+  // Contractions: the target on the 552-wide ground, long forms on 200-wide asteroids' lanes.
+  for (const auto& p : l.contractions.pairs) {
+    shown.push_back({"contraction", p.contraction.text, 78, 2, 552 - 40});
+    shown.push_back({"long form", p.longForm.text, 48, 1, 400});
+  }
+  // Labels on their boxes: body parts 200 wide, animal classes 284 wide.
+  for (const auto& m : l.body.modes)
+    for (const auto& p : m.parts) shown.push_back({"body label", p.name, 40, 2, 200 - 10});
+  for (const auto& c : l.animals.classes) shown.push_back({"animal label", c.label, 44, 1, 284 - 10});
+  for (const auto& s : shown)
+    EXPECT_LE(shownWidth(s.text, s.size, s.border), s.room) << s.where << ": \"" << s.text << "\" at " << s.size;
 }
