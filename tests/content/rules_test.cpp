@@ -322,6 +322,12 @@ TEST(ContentRules, Spelling) {
       EXPECT_EQ(w.clip.name(), "spelling/" + w.word);
     }
   }
+  // The word is only heard and its cards hold its letters: no word whose letters also spell
+  // another word that sounds the same ("bear" laid out as "bare" would count as misses).
+  const std::set<std::string> sameLettersSameSound = {"bear", "bare", "pear", "pare", "great", "grate", "break",
+                                                      "brake", "steak", "stake", "tear", "tare", "wear", "ware"};
+  for (const auto& [len, list] : s.lists)
+    for (const auto& w : list) EXPECT_FALSE(sameLettersSameSound.count(w.word)) << w.word;
   ASSERT_EQ(s.letters.size(), 26u);
   for (int i = 0; i < 26; ++i) {
     std::string l(1, static_cast<char>('a' + i));

@@ -146,6 +146,25 @@ def t_wordcard(w, h, o, c):
                text(w / 2, h / 2, word, fit_text(word, w - 40, h - 40)), c)
 
 
+def t_acorn(w, h, o, c):
+    """An acorn: a brown nut in a scaly cup with a stalk."""
+    cx = w / 2
+    sw = w * 0.025
+    nut = (f"M{cx - w*.25:.1f},{h*.42:.1f} C{cx - w*.27:.1f},{h*.70:.1f} {cx - w*.1:.1f},{h*.9:.1f} {cx:.1f},{h*.94:.1f} "
+           f"C{cx + w*.1:.1f},{h*.9:.1f} {cx + w*.27:.1f},{h*.70:.1f} {cx + w*.25:.1f},{h*.42:.1f} Z")
+    b = path(nut, grad(c, [(0, "#e0a050"), (1, "#b06a26")]), INK, sw)
+    b += path(f"M{cx - w*.12:.1f},{h*.55:.1f} Q{cx - w*.14:.1f},{h*.72:.1f} {cx - w*.05:.1f},{h*.82:.1f}", "none", "#f3c98a", w * .03)
+    cup = (f"M{cx - w*.31:.1f},{h*.46:.1f} C{cx - w*.33:.1f},{h*.22:.1f} {cx + w*.33:.1f},{h*.22:.1f} {cx + w*.31:.1f},{h*.46:.1f} "
+           f"Q{cx:.1f},{h*.52:.1f} {cx - w*.31:.1f},{h*.46:.1f} Z")
+    b += path(cup, "#7a5230", INK, sw)
+    for i in range(-2, 3):
+        x = cx + i * w * .11
+        b += path(f"M{x - w*.05:.1f},{h*.30:.1f} L{x + w*.05:.1f},{h*.44:.1f} M{x + w*.05:.1f},{h*.30:.1f} L{x - w*.05:.1f},{h*.44:.1f}",
+                  "none", "#5a3a1e", w * .015)
+    b += path(f"M{cx:.1f},{h*.27:.1f} Q{cx + w*.02:.1f},{h*.14:.1f} {cx + w*.09:.1f},{h*.08:.1f}", "none", "#5a3a1e", w * .045)
+    return doc(w, h, b, c)
+
+
 def disc(w, h, colour, c, ring=True):
     r = min(w, h) / 2
     fill = grad(c, [(0, shade(colour, 0.25)), (1, shade(colour, -0.15))])
