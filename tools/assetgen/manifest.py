@@ -178,8 +178,10 @@ DINOS = ["ankylosaurus", "brachiosaurus", "iguanodon", "plesiosaurus", "pterodac
          "stegosaurus", "trex", "triceratops", "velociraptor"]
 LANDFORMS = ["canyon", "desert", "hills", "island", "jungle", "marsh", "mountains", "ocean", "plains",
              "river", "volcano", "waterfall"]
-MAP_KEYS = {"airport": "2708", "bus": "1f68f", "courthouse": "1f3db", "gas": "26fd", "harbor": "2693",
-            "hospital": "1f3e5", "police": "1f693", "streetcar": "1f68b"}
+# Keys are the clip and file names; "gas" shows a fire station and "streetcar" a train station,
+# places children everywhere know.
+MAP_KEYS = {"airport": "2708", "bus": "1f68f", "courthouse": "1f3db", "gas": "1f692", "harbor": "2693",
+            "hospital": "1f3e5", "police": "1f693", "streetcar": "1f686"}
 
 # Sprite table: name, count, time, scale, stickerScale, emoji, motion, frame size, columns, rows.
 SPRITES = [
