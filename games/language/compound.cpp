@@ -45,7 +45,7 @@ constexpr std::array<std::pair<const char*, const char*>, 39> kBuiltInPairs{{
     {"dragon", "fly"},   {"star", "fish"},    {"jelly", "fish"},   {"gold", "fish"},   {"bed", "room"},
     {"bath", "room"},    {"class", "room"},   {"cup", "cake"},     {"pan", "cake"},    {"tooth", "brush"},
     {"tooth", "paste"},  {"pop", "corn"},     {"sea", "shell"},    {"sea", "horse"},   {"cow", "boy"},
-    {"rattle", "snake"}, {"water", "melon"},  {"grass", "hopper"}, {"lady", "bug"},    {"air", "plane"},
+    {"rattle", "snake"}, {"water", "melon"},  {"egg", "shell"},   {"lady", "bug"},    {"air", "plane"},
     {"tool", "box"},     {"note", "book"},    {"bath", "tub"},     {"pine", "apple"},
 }};
 
@@ -73,6 +73,7 @@ CompoundTable CompoundTable::load(const std::string& contentFolder) {
       t.pairs.push_back({p.first, p.second, p.clip.name()});
     }
     for (const auto& h : c.halves) t.halfClips[h.half] = h.clip.name();
+    t.crossWords.insert(c.crossWords.begin(), c.crossWords.end());
     if (auto it = c.clips.find("instructions"); it != c.clips.end()) t.instructions = it->second.name();
   } catch (const core::content::ContentError& e) {
     core::logWarning(std::string("compound: built-in words, ") + e.what());
@@ -93,9 +94,51 @@ std::string CompoundTable::wordClip(const std::string& first, const std::string&
   return "compound/" + first + second;
 }
 
-std::vector<HalfPlan> planCompoundRound(std::vector<CompoundTable::Pair>& pairs, eng::Random& random) {
+bool compoundCanShare(const CompoundTable::Pair& a, const CompoundTable::Pair& b, const std::set<std::string>& words) {
+  auto crosses = [&](const CompoundTable::Pair& x, const CompoundTable::Pair& y) {
+    return x.first != y.first && x.second != y.second && words.count(x.first + y.second);
+  };
+  return !crosses(a, b) && !crosses(b, a);
+}
+
+namespace {
+
+// Depth-first over the list's order: the first board of `want` pairs that can all share, as
+// indices; fewer when no such board exists.
+bool pickBoard(const std::vector<CompoundTable::Pair>& pairs, const std::set<std::string>& words, size_t from,
+               size_t want, std::vector<size_t>& picked) {
+  if (picked.size() == want) return true;
+  for (size_t i = from; i < pairs.size(); ++i) {
+    bool fits = true;
+    for (size_t j : picked) fits = fits && compoundCanShare(pairs[i], pairs[j], words);
+    if (!fits) continue;
+    picked.push_back(i);
+    if (pickBoard(pairs, words, i + 1, want, picked)) return true;
+    picked.pop_back();
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<HalfPlan> planCompoundRound(std::vector<CompoundTable::Pair>& pairs, const std::set<std::string>& crossWords,
+                                        eng::Random& random) {
   zarn::shuffle(pairs, random);
-  const size_t n = std::min<size_t>(pairs.size(), kCompoundPairsPerRound);
+  std::set<std::string> words = crossWords;
+  for (const auto& p : pairs) words.insert(p.first + p.second);
+  const size_t want = std::min<size_t>(pairs.size(), kCompoundPairsPerRound);
+  std::vector<size_t> picked;
+  if (!pickBoard(pairs, words, 0, want, picked)) {
+    picked.clear();  // no clean board: deal the first pairs as they come
+    for (size_t i = 0; i < want; ++i) picked.push_back(i);
+  }
+  std::vector<CompoundTable::Pair> front, rest;
+  std::vector<bool> taken(pairs.size(), false);
+  for (size_t i : picked) taken[i] = true;
+  for (size_t i = 0; i < pairs.size(); ++i) (taken[i] ? front : rest).push_back(pairs[i]);
+  front.insert(front.end(), rest.begin(), rest.end());
+  pairs = std::move(front);
+  const size_t n = want;
   std::vector<int> leftRows{-2, -1, 0, 1, 2}, rightRows{-2, -1, 0, 1, 2};
   zarn::shuffle(leftRows, random);
   zarn::shuffle(rightRows, random);
@@ -178,7 +221,7 @@ void CompoundScene::startRound() {
   rightCount_ = 0;
   won_ = false;
 
-  for (const auto& plan : planCompoundRound(table_.pairs, random())) {
+  for (const auto& plan : planCompoundRound(table_.pairs, table_.crossWords, random())) {
     Half h;
     h.word = plan.text;
     h.partner = plan.partner;

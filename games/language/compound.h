@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct CompoundTable {
   };
   std::vector<Pair> pairs;                       // shuffled in place at every round
   std::map<std::string, std::string> halfClips;  // half -> "compound/<half>"
+  std::set<std::string> crossWords;              // real words that halves of two pairs make
   std::string instructions = "compound/instructions";
 
   static CompoundTable builtIn();
@@ -48,10 +50,16 @@ struct HalfPlan {
   bool left = true;  // a first half, in the left column
   int row = 0;       // -2 to 2
 };
-// The round: shuffles `pairs` in place, takes its first five pairs, then shuffles the rows -2 to
-// 2 once for the left column and once for the right. Pair k's halves are entries 2k (left) and
-// 2k + 1 (right). Fewer pairs give fewer halves.
-std::vector<HalfPlan> planCompoundRound(std::vector<CompoundTable::Pair>& pairs, eng::Random& random);
+// Whether two pairs may stand on one board: neither's first half makes, with the other's second
+// half, one of `words` (the cross words and every pair's word) unless the halves read alike,
+// which the pairing rule already takes as right.
+bool compoundCanShare(const CompoundTable::Pair& a, const CompoundTable::Pair& b, const std::set<std::string>& words);
+// The round: shuffles `pairs` in place and moves to its front the first five, in that order, that
+// can all share a board (the next pair in order is passed over when it cannot); then shuffles the
+// rows -2 to 2 once for the left column and once for the right. Pair k's halves are entries 2k
+// (left) and 2k + 1 (right). Fewer pairs give fewer halves.
+std::vector<HalfPlan> planCompoundRound(std::vector<CompoundTable::Pair>& pairs, const std::set<std::string>& crossWords,
+                                        eng::Random& random);
 
 // The centre height of a row.
 float compoundRowY(int row);

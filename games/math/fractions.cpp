@@ -42,6 +42,11 @@ std::string fractionText(const std::string& code) {
 
 std::string fractionClip(const std::string& code) { return "fractions/" + code; }
 
+bool sameFraction(const std::string& a, const std::string& b) {
+  if (a.size() != 2 || b.size() != 2) return a == b;
+  return (a[0] - '0') * (b[1] - '0') == (b[0] - '0') * (a[1] - '0');
+}
+
 // ---- The scene ---------------------------------------------------------------------------------
 
 FractionsScene::FractionsScene()
@@ -146,7 +151,7 @@ void FractionsScene::tap(int slot) {
   if (!playing() || roundLocked || slot < 1 || slot > kFractionSlots) return;
   Shape& s = shapes_[size_t(slot - 1)];
   if (!s.image || s.tapped) return;
-  if (s.what != targetCode_) {
+  if (!sameFraction(s.what, targetCode_)) {
     answerWrong();
     return;
   }
@@ -182,7 +187,8 @@ std::vector<ProbeItem> FractionsScene::probe() const {
   std::vector<ProbeItem> out;
   if (roundLocked) return out;
   for (const auto& s : shapes_)
-    if (s.image && !s.tapped) out.push_back({"shape", s.image, double(std::stoi(s.what)), s.what == targetCode_});
+    if (s.image && !s.tapped)
+      out.push_back({"shape", s.image, double(std::stoi(s.what)), sameFraction(s.what, targetCode_)});
   out.push_back({"mode", modeButton(), double(mode()), true});
   return out;
 }

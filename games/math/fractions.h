@@ -33,6 +33,9 @@ const std::vector<ShapeRow>& fractionShapeTable();
 std::string fractionText(const std::string& code);
 // The voice clip of a code: "fractions/34".
 std::string fractionClip(const std::string& code);
+// Whether two codes stand for the same value ("12" and "24"): a shape showing half is right
+// whenever one half is asked, whatever its parts.
+bool sameFraction(const std::string& a, const std::string& b);
 
 class FractionsScene : public DriftGame {
  public:

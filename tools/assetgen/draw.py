@@ -18,7 +18,6 @@ from art.shapes import shade
 
 INK = "#2b2d42"          # outline colour shared by all drawn pictures
 FONT = "PoetsenOne"
-SKIN = "#f6c49a"
 
 
 class Ctx:
@@ -232,6 +231,25 @@ def t_wordcard(w, h, o, c):
     word = o["word"]
     return doc(w, h, rrect(8, 8, w - 16, h - 16, 30, "#fff8e6", sw=6) +
                text(w / 2, h / 2, word, fit_text(word, w - 40, h - 40)), c)
+
+
+def t_acorn(w, h, o, c):
+    """An acorn: a brown nut in a scaly cup with a stalk."""
+    cx = w / 2
+    sw = w * 0.025
+    nut = (f"M{cx - w*.25:.1f},{h*.42:.1f} C{cx - w*.27:.1f},{h*.70:.1f} {cx - w*.1:.1f},{h*.9:.1f} {cx:.1f},{h*.94:.1f} "
+           f"C{cx + w*.1:.1f},{h*.9:.1f} {cx + w*.27:.1f},{h*.70:.1f} {cx + w*.25:.1f},{h*.42:.1f} Z")
+    b = path(nut, grad(c, [(0, "#e0a050"), (1, "#b06a26")]), INK, sw)
+    b += path(f"M{cx - w*.12:.1f},{h*.55:.1f} Q{cx - w*.14:.1f},{h*.72:.1f} {cx - w*.05:.1f},{h*.82:.1f}", "none", "#f3c98a", w * .03)
+    cup = (f"M{cx - w*.31:.1f},{h*.46:.1f} C{cx - w*.33:.1f},{h*.22:.1f} {cx + w*.33:.1f},{h*.22:.1f} {cx + w*.31:.1f},{h*.46:.1f} "
+           f"Q{cx:.1f},{h*.52:.1f} {cx - w*.31:.1f},{h*.46:.1f} Z")
+    b += path(cup, "#7a5230", INK, sw)
+    for i in range(-2, 3):
+        x = cx + i * w * .11
+        b += path(f"M{x - w*.05:.1f},{h*.30:.1f} L{x + w*.05:.1f},{h*.44:.1f} M{x + w*.05:.1f},{h*.30:.1f} L{x - w*.05:.1f},{h*.44:.1f}",
+                  "none", "#5a3a1e", w * .015)
+    b += path(f"M{cx:.1f},{h*.27:.1f} Q{cx + w*.02:.1f},{h*.14:.1f} {cx + w*.09:.1f},{h*.08:.1f}", "none", "#5a3a1e", w * .045)
+    return doc(w, h, b, c)
 
 
 def disc(w, h, colour, c, ring=True):
@@ -924,25 +942,29 @@ def t_ground(w, h, o, c):
 # science: body
 
 
-def leader(x0, y, x1):
-    return (path(f"M{x0:.1f},{y:.1f} L{x1:.1f},{y:.1f}", "none", "#ffffff", 3, ' stroke-dasharray="8,6"') +
-            circle(x0, y, 6, "#ffd21f", INK, 2))
+def leader(x0, y, x1, y0=None):
+    """A dashed line from the part's dot (x0, y0; y0 defaults to y) to the picture's edge at y."""
+    y0 = y if y0 is None else y0
+    return (path(f"M{x0:.1f},{y0:.1f} L{x1:.1f},{y:.1f}", "none", "#ffffff", 3, ' stroke-dasharray="8,6"') +
+            circle(x0, y0, 6, "#ffd21f", INK, 2))
 
 
 BODY_FRONT = {"head": (304, -265, 45), "neck": (-302, -165, 16), "chest": (304, -125, 40),
-              "arm": (-301, -89.5, 88), "stomach": (303, -48, 30), "waist": (-302, -9, 70),
+              "arm": (-301, -89.5, 88), "tummy": (303, -48, 30), "waist": (-302, -9, 70),
               "hand": (302, 30, 88), "knee": (-302, 132, 34), "shin": (302, 183, 34), "foot": (-302, 258, 40)}
+# An optional fourth number puts the dot that far below the centre instead of level with its box:
+# the bottom's box row meets the waistband, the seat lies lower.
 BODY_BACK = {"shoulder": (-299, -123, 80), "back": (-301, -36, 40), "elbow": (301, -69.5, 88),
-             "bottom": (301, 6, 40), "palm": (-303, 47.5, 88), "finger": (300, 83, 88), "knee": (-302, 143, 34),
+             "bottom": (301, 6, 30, 36), "palm": (-303, 47.5, 88), "finger": (300, 83, 88), "knee": (-302, 143, 34),
              "calf": (302, 172, 34), "ankle": (-301, 245, 34), "heel": (301, 258, 50)}
 
 
 def t_body(w, h, parts, back, c):
     body = f'<g transform="scale({w / 400} {h / 600})">{bodyart.child(back)}</g>'
-    for name, (gx, gy, dx) in parts.items():
+    for name, (gx, gy, dx, *dot) in parts.items():
         y = h / 2 + gy
         side = 1 if gx > 0 else -1
-        body += leader(w / 2 + side * dx, y, w if side > 0 else 0)
+        body += leader(w / 2 + side * dx, y, w if side > 0 else 0, h / 2 + dot[0] if dot else None)
     return doc(w, h, body, c)
 
 
@@ -954,6 +976,7 @@ def t_bodyback(w, h, o, c):
     return t_body(w, h, BODY_BACK, True, c)
 
 
+FACE_SKIN, FACE_HAIR = "#c98b5e", "#2a1a10"  # a third child, unlike the front and back ones
 FACE = {"hair": (399, -240, 150), "eyebrow": (-400, -80, 95), "eye": (400, -40, 95), "ear": (-398, 27, 232),
         "nose": (399, 80, 18), "teeth": (-400, 124, 40), "tongue": (400, 192, 20), "chin": (-402, 241, 30)}
 
@@ -962,15 +985,15 @@ def t_face(w, h, o, c):
     cx, cy = w / 2, h / 2
     b = ""
     for s in (-1, 1):
-        b += f'<ellipse cx="{cx + s*228}" cy="{cy + 30}" rx="36" ry="58" fill="{SKIN}" stroke="{INK}" stroke-width="4"/>'
-    b += f'<ellipse cx="{cx}" cy="{cy + 20}" rx="220" ry="245" fill="{SKIN}" stroke="{INK}" stroke-width="4"/>'
+        b += f'<ellipse cx="{cx + s*228}" cy="{cy + 30}" rx="36" ry="58" fill="{FACE_SKIN}" stroke="{INK}" stroke-width="4"/>'
+    b += f'<ellipse cx="{cx}" cy="{cy + 20}" rx="220" ry="245" fill="{FACE_SKIN}" stroke="{INK}" stroke-width="4"/>'
     b += path(f"M{cx-230},{cy-10} Q{cx-250},{cy-300} {cx},{cy-285} Q{cx+250},{cy-300} {cx+230},{cy-10} "
-              f"Q{cx+200},{cy-150} {cx+60},{cy-170} Q{cx},{cy-130} {cx-80},{cy-175} Q{cx-200},{cy-150} {cx-230},{cy-10} Z", "#6b3e1f", INK, 4)
+              f"Q{cx+200},{cy-150} {cx+60},{cy-170} Q{cx},{cy-130} {cx-80},{cy-175} Q{cx-200},{cy-150} {cx-230},{cy-10} Z", FACE_HAIR, INK, 4)
     for s in (-1, 1):
         b += path(f"M{cx + s*55},{cy-78} Q{cx + s*95},{cy-98} {cx + s*140},{cy-80}", "none", "#4a2a12", 12)
         b += f'<ellipse cx="{cx + s*95}" cy="{cy-38}" rx="34" ry="26" fill="#fff" stroke="{INK}" stroke-width="4"/>'
-        b += circle(cx + s * 95, cy - 38, 15, "#3a6fd8") + circle(cx + s * 95, cy - 38, 7, "#111")
-    b += path(f"M{cx},{cy-5} Q{cx+30},{cy+75} {cx+8},{cy+88} Q{cx-10},{cy+92} {cx-18},{cy+84}", "#f0a878", INK, 4)
+        b += circle(cx + s * 95, cy - 38, 15, "#6b3f1f") + circle(cx + s * 95, cy - 38, 7, "#111")
+    b += path(f"M{cx},{cy-5} Q{cx+30},{cy+75} {cx+8},{cy+88} Q{cx-10},{cy+92} {cx-18},{cy+84}", "#b3734a", INK, 4)
     # open smile: teeth on top, tongue below
     mouth = f"M{cx-110},{cy+115} Q{cx},{cy+120} {cx+110},{cy+115} Q{cx+90},{cy+230} {cx},{cy+225} Q{cx-90},{cy+230} {cx-110},{cy+115} Z"
     b += path(mouth, "#7a1f2b", INK, 5)
