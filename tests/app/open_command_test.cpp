@@ -58,11 +58,11 @@ TEST_F(OpenInTheApp, OpensTheOlderPanelsAndThePanelOfMoreGames) {
 
 TEST_F(OpenInTheApp, GoesToAListedSceneOnlyWhenTheBuildHasIt) {
   std::string err;
-  EXPECT_FALSE(run("wait 100\n\nopen compound_old\n", &err));
-  EXPECT_EQ(err, "line 3: this build has no scene \"compound_old\"");
-  h.engine().scenes().add("compound_old", [] { return std::make_unique<eng::Scene>(); });
-  ASSERT_TRUE(run("open compound_old\nwait 100\n", &err)) << err;
+  ASSERT_TRUE(run("wait 100\nopen compound_old\nwait 600\n", &err)) << err;
   EXPECT_EQ(h.engine().scenes().current(), "compound_old");
+  h.engine().scenes().add("contractions_old", {});  // a build without it
+  EXPECT_FALSE(run("wait 100\n\nopen contractions_old\n", &err));
+  EXPECT_EQ(err, "line 3: this build has no scene \"contractions_old\"");
 }
 
 TEST(ClassroomOptions, LogFileAndOneLink) {

@@ -93,7 +93,7 @@ TEST_F(Binary, BadInputIsAClearErrorNotACrash) {
       {"--script missing.txt", "cannot read"},
       {"--documents /proc/nowhere " + script("quit\n"), "documents folder"},
       {script("wait 10\nopen selectLevel\n"), "line 2"},
-      {script("open compound_old\n"), "no scene"},
+      {script("open compoundOld\n"), "line 1"},
       {"--classroom-log /proc/nowhere/ck.txt " + script("quit\n"), "classroom log"},
   };
   for (const Case& c : cases) {

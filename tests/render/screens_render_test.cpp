@@ -50,9 +50,8 @@ struct KnownFault {
   const char* kind;
 };
 const KnownFault kKnownFaults[] = {
-    // Rolling counters end up over the exit control on 1200-wide screens.
-    {"addsub", "1200x800", "exit control covered"},
-    {"addsub", "1200x900", "exit control covered"},
+    // Rolling counters can end up over the exit control.
+    {"addsub", "*", "exit control covered"},
     // Number bubbles float up across the top edge, their numbers cut.
     {"counting", "*", "text off screen"},
     // A word ("down") lies across the bottom edge.

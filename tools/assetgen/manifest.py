@@ -375,7 +375,7 @@ def build(content_dir):
     add("images/button_blue.png", size=(480, 155), template="button", colour="blue")
     add("images/button_blue_long.png", size=(576, 188), template="button", colour="blue")
     add("images/button_blue_question.png", size=(85.45, 85.45), template="button", colour="blue",
-        text="?", text_dy=0.1, text_scale=0.8)
+        text="?", text_scale=0.8)
     add("images/button_square.png", size=(260, 260), template="squarebutton")
     add("images/core/button_red.png", size=(480, 228), template="button", colour="red")
     add("images/card.png", size=(200, 200), template="card", border="#2f8df5")
