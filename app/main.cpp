@@ -29,18 +29,24 @@ int fail(const std::string& msg, int code) {
 // 0600), and a file-size limit makes a write fail with EFBIG, handled like a full disk, instead of
 // killing the process with SIGXFSZ.
 void hardenProcess() {
+#ifndef _WIN32
   ::umask(077);
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
-// Makes the missing folders of `dir`, each 0700; true when `dir` is then a folder.
+// Makes the missing folders of `dir` (0700 each); true when `dir` is then a folder.
 bool makeFolders(const std::string& dir) {
+  std::error_code ec;
+#ifndef _WIN32
   std::filesystem::path p;
   for (const auto& part : std::filesystem::path(dir)) {
     p /= part;
     if (::mkdir(p.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
-  std::error_code ec;
+#else
+  std::filesystem::create_directories(dir, ec);
+#endif
   return std::filesystem::is_directory(dir, ec);
 }
 

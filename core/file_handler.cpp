@@ -57,7 +57,10 @@ bool KeyStore::setValue(const std::string& key, const Value& value) {
   cache_[key] = value;
   bool ok = writeFileAtomic(pathOf(key), value.text(), fault_ ? &*fault_ : nullptr);
   if (!ok) logWarning("key file " + key + ".txt not written");
-  if (ok) unreadable_.erase(key);
+  if (ok) {
+    unreadable_.erase(key);
+    warned_.erase(key);
+  }
   return ok;
 }
 
@@ -71,14 +74,14 @@ bool KeyStore::unreadable(const std::string& key) const { return unreadable_.cou
 int KeyStore::getInt(const std::string& key, int def, int lo, int hi, OutOfRange mode) {
   const Value v = getValue(key, def);
   if (auto n = readIntChecked(v, lo, hi, mode)) return *n;
-  if (!(v == Value(def)) && !unreadable(key))
+  if (!(v == Value(def)) && !unreadable(key) && warned_.insert(key).second)
     logWarning("key " + key + ": stored value is not a usable number, default used");
   return def;
 }
 
 bool KeyStore::getSwitch(const std::string& key, bool def) {
   const std::string t = getValue(key, def).text();
-  if (t != "true" && t != "false")
+  if (t != "true" && t != "false" && warned_.insert(key).second)
     logWarning("key " + key + ": stored switch is neither true nor false, read as on");
   return t != "false";
 }

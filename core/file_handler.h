@@ -36,7 +36,7 @@ class KeyStore {
 
   // A stored whole number checked against [lo, hi] (see readInt). A bad stored value gives the
   // fallback in memory only: its file is left as it is, and the key's name (never the value) is
-  // logged.
+  // logged once a run.
   int getInt(const std::string& key, int def, int lo, int hi, OutOfRange mode = OutOfRange::Default);
   // A switch: on unless it reads "false" (a missing key stores `def`); another text is logged.
   bool getSwitch(const std::string& key, bool def);
@@ -56,6 +56,7 @@ class KeyStore {
   std::string docs_;
   std::unordered_map<std::string, Value> cache_;
   std::unordered_set<std::string> unreadable_;
+  std::unordered_set<std::string> warned_;  // keys whose bad value was logged (once a run)
   std::optional<WriteFault> fault_;
 };
 

@@ -133,12 +133,12 @@ StatsDb::StatsDb(std::string documentsDir, const eng::WallClock& clock, bool rea
 StatsDb::~StatsDb() { close(); }
 
 void StatsDb::close() {
-  retryScope_.reset();
   if (db_ && pendingWrites() > 0) {
-    // The run is ending: a short wait is better than losing what was counted.
+    // The run is ending (no frame waits now): a short wait beats losing what was counted.
     sqlite3_busy_timeout(db_, 2000);
     if (!flush()) logWarning("data.db: " + std::to_string(pendingWrites()) + " pending writes could not be stored");
   }
+  retryScope_.reset();
   pendingVisits_.clear();
   pendingNewest_.clear();
   pendingStickers_.clear();

@@ -348,6 +348,9 @@ TEST_F(StorageFaults, AnUnusableStoredValueIsLoggedByKeyNeverByValue) {
       EXPECT_EQ(store.getInt("exp_3", 10, 0, 1000), 10);
     }
     const std::string key = c.isSwitch ? "mute" : "exp_3";
+    // Said once a run, not at every read.
+    if (c.isSwitch) store.getSwitch("mute", false);
+    else store.getInt("exp_3", 10, 0, 1000);
     ASSERT_EQ(logs.size(), 1u) << c.content;
     EXPECT_NE(logs[0].find(key), std::string::npos) << logs[0];
     EXPECT_EQ(logs[0].find("SECRET"), std::string::npos) << logs[0];
