@@ -389,11 +389,12 @@ void StatsDb::openFile() {
     // Judged before anything is changed, so that a file set aside is exactly as it was found.
     if (c == Check::Usable) c = schemaTakesRows(&why);
     if (c == Check::Usable) {
-      // The figures read the whole covering index of every learner (about 4 MB after three years
-      // of six learners' daily play); the default 2 MB page cache would re-read it from the file
-      // at every report. A lock held elsewhere may keep the journal mode for now.
+      // A lock held elsewhere may keep the older journal mode for this run; that is no damage.
       sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
       exec("PRAGMA synchronous=NORMAL", "sync mode");
+      // The figures read the whole covering index of every learner (about 4 MB after three years
+      // of six learners' daily play); the default 2 MB page cache would re-read it from the file
+      // at every report.
       exec("PRAGMA cache_size=-8192", "cache size");
       char* err = nullptr;
       rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, &err);
