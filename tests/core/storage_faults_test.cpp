@@ -44,6 +44,10 @@ class StorageFaults : public coretest::UtcDocsTest {
     db.addStat(1, "addsub", "correct");
   }
   std::string outsidePath(const std::string& name) const { return (fs::path(outside) / name).string(); }
+  static std::string slurp(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   bool anyAside() const {
     for (auto& e : fs::directory_iterator(docs))
       if (e.path().filename().string().find("damaged") != std::string::npos) return true;
@@ -148,7 +152,7 @@ TEST_F(StorageFaults, AHealthyFileIsNeverMovedAsideWhateverKeepsItFromUse) {
     }
     EXPECT_FALSE(anyAside());
     EXPECT_EQ(read("data.db"), before) << "left exactly as it was";
-    if (fs::exists(outsidePath("victim"))) EXPECT_EQ(coretest::fs::file_size(outsidePath("victim")), 4u);
+    if (fs::exists(outsidePath("victim"))) EXPECT_EQ(slurp(outsidePath("victim")), "keep");
     // Once the fault is gone, the history is all there.
     std::error_code ec;
     for (const char* side : {"-wal", "-shm"})
@@ -157,6 +161,44 @@ TEST_F(StorageFaults, AHealthyFileIsNeverMovedAsideWhateverKeepsItFromUse) {
     StatsDb again(docs, clock);
     EXPECT_FALSE(again.inMemoryFallback());
     EXPECT_GE(again.getStarsSpecificLesson(1, "addsub").right, 2);
+  }
+}
+
+TEST_F(StorageFaults, WhatCannotBeOpenedIsLeftAloneAndNothingIsWrittenThroughALink) {
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+  } cases[] = {
+      {"a folder named data.db", [this] { fs::create_directories(path("data.db")); }},
+      {"data.db links to a database outside",
+       [this] {
+         {
+           StatsDb elsewhere(outside, clock);
+           elsewhere.startLesson(1, "addsub");
+         }
+         fs::create_symlink(outsidePath("data.db"), path("data.db"));
+       }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(docs);
+    fs::remove_all(outside);
+    fs::create_directories(docs);
+    fs::create_directories(outside);
+    logs.clear();
+    c.plant();
+    const std::string outsideBefore = slurp(outsidePath("data.db"));
+    {
+      StatsDb db(docs, clock);
+      EXPECT_TRUE(db.inMemoryFallback());
+      EXPECT_GT(db.startLesson(1, "addsub"), 0);
+      EXPECT_TRUE(logged("data.db"));
+    }
+    EXPECT_FALSE(anyAside());
+    if (!outsideBefore.empty()) {
+      EXPECT_EQ(slurp(outsidePath("data.db")), outsideBefore);
+      EXPECT_FALSE(fs::exists(outsidePath("data.db-wal")));
+    }
   }
 }
 
@@ -228,8 +270,7 @@ TEST_F(StorageFaults, AnAtomicWriteNeverFollowsAPlantedLink) {
   EXPECT_EQ(read("pin.txt"), "tbd");
   EXPECT_FALSE(fs::is_symlink(path("exp_1.txt")));
   EXPECT_EQ(read("exp_1.txt"), "5");
-  std::ifstream in(outsidePath("victim"));
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+  EXPECT_EQ(slurp(outsidePath("victim")), "keep");
 }
 
 TEST_F(StorageFaults, OnlyRegularFilesOfBoundedSizeAreRead) {
@@ -264,8 +305,7 @@ TEST_F(StorageFaults, TheImportReadsNoLinkOrSpecialFile) {
   StatsDb db(docs, clock);
   EXPECT_EQ(scalar(db.handle(), "SELECT group_concat(uid || ':' || image) FROM stickers"), "6:stickers/star");
   EXPECT_EQ(read("stickers_1.txt"), "") << "nothing copied through the link";
-  std::ifstream in(outsidePath("stickers"));
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "stickers/secret,1,2\n");
+  EXPECT_EQ(slurp(outsidePath("stickers")), "stickers/secret,1,2\n");
 }
 
 // ---- 4. A damaged first-run flag never redoes work destructively -----------------------------------
