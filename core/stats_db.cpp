@@ -11,6 +11,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -344,9 +345,10 @@ void StatsDb::fallBackToMemory(const std::string& why, bool copyRows, bool mainF
       sqlite3_busy_handler(db_, giveUpAtOnce, &lockedCount_);
     }
   }
+  const bool hadRows = copied && scalarText(db_, "SELECT count(*) FROM sqlite_master WHERE name='stats'") == "1";
   createSchema();
   logWarning("data.db: " + why + "; the file is left as it is and this run keeps its statistics in memory" +
-             (copied ? " (its rows were read in)" : ""));
+             (hadRows ? " (its rows were read in)" : ""));
 }
 
 void StatsDb::openFile() {
@@ -359,9 +361,16 @@ void StatsDb::openFile() {
     }
   }
 #ifndef _WIN32
+  // SQLite gives the -wal and -shm the main file's mode whatever the umask: the main file is made
+  // here for the owner only, and one an earlier version left open to others is narrowed.
   if (kindOf(path_) == FileKind::Missing && !readOnlyMedium_) {
-    // Made here, only for the owner; SQLite gives its -wal and -shm the same mode.
     int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+  } else if (!readOnlyMedium_) {
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077))
+      ::fchmod(fd, st.st_mode & 0700);
     if (fd >= 0) ::close(fd);
   }
 #endif

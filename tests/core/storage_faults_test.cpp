@@ -417,6 +417,14 @@ TEST_F(StorageFaults, FilesTheAppMakesAreForTheOwnerOnly) {
     EXPECT_EQ(modeOf(path("data.db-wal")), 0600u);
     EXPECT_EQ(modeOf(path("data.db-shm")), 0600u);
   }
+  // A data.db an earlier version left readable by others is narrowed, and so its -wal with it.
+  ::chmod(path("data.db").c_str(), 0644);
+  {
+    StatsDb db(docs, clock);
+    db.startLesson(1, "addsub");
+    EXPECT_EQ(modeOf(path("data.db")), 0600u);
+    EXPECT_EQ(modeOf(path("data.db-wal")), 0600u);
+  }
   ::umask(old);
 }
 
