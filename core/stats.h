@@ -7,14 +7,15 @@
 // (SQLite's CORRUPT or NOTADB, a failed integrity check, or a schema that cannot take our rows)
 // moves the file aside (data.db.damaged-<n> with its companions, never deleted) for a fresh one.
 // Anything else (busy, full, read-only, can't open, a link or a non-file among data.db and its
-// -wal, -shm and -journal) leaves the file as it is: the run keeps its statistics in memory, with
-// the file's rows copied in when they can be read.
+// -wal, -shm and -journal) leaves the file as it is. A file that cannot be opened or read for use
+// makes the run keep its statistics in memory, with the file's rows copied in when they can be
+// read; a file that is readable but refuses writes for now (a lock, a full disk) stays in use.
 //
-// The database is never waited on: a locked file makes a write give up at once. The writes of
-// play (visits, minutes, answers, new stickers) go into a pending set that is written in one
-// transaction now if it can, else again a second later, at the next write or read, and at close;
-// nothing counted is lost while the run lasts. Other writes (import, the parents' area) fail at once
-// and say so.
+// The database is never waited on during play: a locked file makes a write give up at once. The
+// writes of play (visits, minutes, answers, new stickers) go into a pending set that is written in
+// one transaction now if it can, else again a second later, at the next write or read, and at
+// close (which alone may wait, up to 2 s); nothing counted is lost while the run lasts. Other
+// writes (import, the parents' area) fail at once and say so.
 // The app makes one StatsDb at start-up (services.h); `core::stats::...` reach it with the current
 // learner.
 #include <cstdint>
