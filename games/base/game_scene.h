@@ -132,7 +132,7 @@ class GameScene : public eng::Scene {
   GameConfig cfg_;
   bool sceneActive_ = false;
   bool leaving_ = false;
-  int64_t visitRow_ = 0;
+  uint64_t visitRow_ = 0;  // the visit (StatsDb::visitId) this scene began
   eng::Ref<eng::Image> bg_;
   eng::Ref<zarn::ExitControl> exit_;
   std::vector<uint64_t> frameListeners_;
