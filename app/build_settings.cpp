@@ -1,5 +1,6 @@
 #include "app/build_settings.h"
 
+#include <cstdio>
 #include <map>
 
 #include "app/globals.h"
@@ -43,6 +44,51 @@ void applyLinkSettings() {
 #ifdef PELLUX_MASTER_PIN_HASH
   ::masterPinHash = PELLUX_MASTER_PIN_HASH;
 #endif
+}
+
+core::classroom::Settings classroomSettings() { return {"pellux", "org.pellux.app."}; }
+
+moregames::Settings moreGamesSettings() {
+  struct App {
+    const char* key;
+    const char* name;
+    bool onMac;
+  };
+  // The studio's other apps. Store links are placeholders, numbered by place, until real ones exist.
+  static const App apps[] = {
+      {"spellbee", "Spelling Bee", true},     {"mathrace", "Math Race", true},
+      {"clockwise", "Clock Wise", true},      {"moneybox", "Money Box", true},
+      {"shapeland", "Shape Land", true},      {"letterlab", "Letter Lab", true},
+      {"readaloud", "Read Aloud", true},      {"rhymetime", "Rhyme Time", true},
+      {"planetpals", "Planet Pals", true},    {"oceanquest", "Ocean Quest", true},
+      {"bugbuddies", "Bug Buddies", true},    {"weatherwhiz", "Weather Whiz", true},
+      {"mapmakers", "Map Makers", true},      {"pianopaws", "Piano Paws", true},
+      {"colormix", "Color Mix", false},       {"tangramtown", "Tangram Town", false},
+      {"countingcows", "Counting Cows", false}, {"timestables", "Times Tables", false},
+      {"sightsafari", "Sight Safari", false}, {"farmfriends", "Farm Friends", false},
+      {"rocketreader", "Rocket Reader", false}, {"puzzlepond", "Puzzle Pond", false},
+  };
+  moregames::Settings s;
+  int n = 0;
+  for (const App& a : apps) {
+    char num[8];
+    std::snprintf(num, sizeof num, "%02d", ++n);
+    const std::string key = a.key;
+    moregames::Entry e;
+    e.name = a.name;
+    e.ios = std::string("https://apps.apple.com/app/id10000000") + num;
+    e.mac = a.onMac ? std::string("https://apps.apple.com/app/id20000000") + num + "?mt=12" : "";
+    e.android = "https://play.google.com/store/apps/details?id=org.pellux." + key;
+    e.kindle = "https://www.amazon.com/gp/mas/dl/android?p=org.pellux." + key;
+    s.gameCatalogue[key] = e;
+  }
+  s.macGrid = {"spellbee", "mathrace", "clockwise", "moneybox", "shapeland", "letterlab",
+               "readaloud", "rhymetime", "planetpals", "oceanquest", "bugbuddies", "weatherwhiz"};
+  s.otherGrid = {"spellbee",  "mathrace",  "clockwise", "moneybox",     "shapeland",   "letterlab",
+                 "readaloud", "colormix", "tangramtown", "countingcows", "timestables", "sightsafari"};
+  s.minAge = 18;
+  s.maxAge = 100;
+  return s;
 }
 
 }  // namespace app

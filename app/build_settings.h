@@ -4,6 +4,9 @@
 // the screens read.
 #include <string>
 
+#include "core/classroom.h"
+#include "screens/moregames/moregames.h"
+
 namespace app {
 
 struct BuildLinks {
@@ -18,5 +21,11 @@ BuildLinks buildLinks(const std::string& build);
 // companion app's key and masterPinHash. The master PIN's salted slow hash (crypto_pwhash_str)
 // is set at configure time with -DPELLUX_MASTER_PIN_HASH=...; empty means the build has none.
 void applyLinkSettings();
+
+// The classroom activities' link scheme and reverse-domain identifier.
+core::classroom::Settings classroomSettings();
+// The more-games panel's catalogue of the studio's other apps, its two grids and the year gate's
+// accepted ages.
+moregames::Settings moreGamesSettings();
 
 }  // namespace app

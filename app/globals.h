@@ -12,12 +12,18 @@
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
 
+namespace eng {
+class ClassKit;
+}
+
 // Build settings, fixed for the run.
 inline std::string deviceBuild = "generic";
 inline bool schoolVersion = false;
 inline bool disableExternalLinking = false;
 inline std::string reviewLink;
 inline std::string moreGamesLink;
+// The classroom-progress service; unset on every device that has none.
+inline eng::ClassKit* classKit = nullptr;
 
 // Screen metrics in content units: the visible part of the content area.
 inline float screenLeft = 0, screenTop = 0, screenRight = 1200, screenBottom = 800;

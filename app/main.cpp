@@ -1,16 +1,19 @@
 // The pellux binary: options, the engine, the start-up sequence, then the real-time loop or a
 // replayed session script.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "app/script.h"
+#include "app/script_file.h"
 #include "app/startup.h"
 #include "engine/core/engine.h"
 #include "engine/device/files.h"
@@ -22,13 +25,29 @@ int fail(const std::string& msg, int code) {
   return code;
 }
 
-bool readFile(const std::string& path, std::string* out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream s;
-  s << f.rdbuf();
-  *out = s.str();
-  return true;
+// Before anything is written: what the app makes is the owner's alone (folders 0700, files
+// 0600), and a file-size limit makes a write fail with EFBIG, handled like a full disk, instead of
+// killing the process with SIGXFSZ.
+void hardenProcess() {
+#ifndef _WIN32
+  ::umask(077);
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+// Makes the missing folders of `dir` (0700 each); true when `dir` is then a folder.
+bool makeFolders(const std::string& dir) {
+  std::error_code ec;
+#ifndef _WIN32
+  std::filesystem::path p;
+  for (const auto& part : std::filesystem::path(dir)) {
+    p /= part;
+    if (::mkdir(p.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+#else
+  std::filesystem::create_directories(dir, ec);
+#endif
+  return std::filesystem::is_directory(dir, ec);
 }
 
 // --now on a real run: the calendar starts at the given time and then moves on with the real
@@ -52,6 +71,7 @@ std::string besideBinary(const char* argv0, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  hardenProcess();
   app::Options opt;
   try {
     opt = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -66,8 +86,8 @@ int main(int argc, char** argv) {
 
   std::vector<app::ScriptCommand> script;
   if (!opt.script.empty()) {
-    std::string text;
-    if (!readFile(opt.script, &text)) return fail("cannot read the script " + opt.script, 2);
+    std::string text, err;
+    if (!app::loadScriptFile(opt.script, &text, &err)) return fail(err, 2);
     try {
       script = app::parseScript(text);
     } catch (const app::ScriptError& e) {
@@ -77,10 +97,7 @@ int main(int argc, char** argv) {
 
   if (!opt.documents.empty()) {
     // A folder named on the command line is made on first use, like the default one.
-    std::error_code ec;
-    std::filesystem::create_directories(opt.documents, ec);
-    if (ec || !std::filesystem::is_directory(opt.documents))
-      return fail("cannot use the documents folder " + opt.documents, 2);
+    if (!makeFolders(opt.documents)) return fail("cannot use the documents folder " + opt.documents, 2);
   }
 
   eng::EngineConfig cfg;
@@ -102,7 +119,15 @@ int main(int argc, char** argv) {
 
   try {
     eng::Engine engine(std::move(cfg));
-    auto session = app::start(engine, {opt.build, opt.seed.has_value()});
+    app::StartOptions so;
+    so.build = opt.build;
+    so.seeded = opt.seed.has_value();
+    so.classroomLog = opt.classroomLog;
+    so.link = opt.link;
+    // Only classroom activities take a link, and no device here has the classroom service.
+    if (!opt.link.empty() && opt.classroomLog.empty())
+      std::fprintf(stderr, "pellux: no classroom service, so the link is not opened (see --classroom-log)\n");
+    auto session = app::start(engine, so);
     if (!script.empty()) {
       std::string err;
       if (!app::runScript(engine, script, &err)) return fail(opt.script + ": " + err, 1);

@@ -9,6 +9,7 @@ namespace app {
 
 namespace {
 
+constexpr size_t kMaxLinkBytes = 2048;
 const char* const kBuilds[] = {"generic", "android", "ios", "mac", "kindle", "win32"};
 
 bool parseInt(const std::string& s, long long lo, long long hi, long long* out) {
@@ -30,7 +31,8 @@ bool isKnownBuild(const std::string& build) {
 const char* usageText() {
   return "usage: pellux [--documents DIR] [--assets DIR] [--size WxH]\n"
          "              [--build generic|android|ios|mac|kindle|win32] [--headless]\n"
-         "              [--seed N] [--now \"YYYY-MM-DD HH:MM:SS\"] [--script FILE]\n";
+         "              [--seed N] [--now \"YYYY-MM-DD HH:MM:SS\"] [--script FILE]\n"
+         "              [--classroom-log FILE] [LINK]\n";
 }
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -80,8 +82,17 @@ Options parseOptions(const std::vector<std::string>& args) {
     } else if (a == "--script") {
       o.script = value();
       if (o.script.empty()) throw UsageError("--script needs a file");
-    } else {
+    } else if (a == "--classroom-log") {
+      o.classroomLog = value();
+      if (o.classroomLog.empty()) throw UsageError("--classroom-log needs a file");
+    } else if (a.rfind("-", 0) == 0) {
       throw UsageError("unknown option \"" + a + "\"");
+    } else if (!o.link.empty()) {
+      throw UsageError("only one link may be given, not also \"" + a + "\"");
+    } else if (a.empty() || a.size() > kMaxLinkBytes) {
+      throw UsageError("a link must have 1 to " + std::to_string(kMaxLinkBytes) + " bytes");
+    } else {
+      o.link = a;
     }
   }
   return o;

@@ -17,6 +17,8 @@ struct Options {
   std::optional<uint64_t> seed;
   std::optional<std::string> now;  // "YYYY-MM-DD HH:MM:SS"
   std::string script;
+  std::string classroomLog;  // non-empty: the recording classroom service, its calls written here
+  std::string link;          // the link the app was opened with (the one positional argument)
   bool help = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -8,6 +9,9 @@
 #include "engine/display/dump_tree.h"
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
+#include "engine/scene/scenes.h"
+#include "screens/legacy/legacy_settings.h"
+#include "screens/moregames/moregames.h"
 
 namespace app {
 
@@ -25,7 +29,29 @@ const Spec kSpecs[] = {
     {"hold", ScriptCommand::Hold, 3, false}, {"drag", ScriptCommand::Drag, 5, false},
     {"key", ScriptCommand::Key, 0, true},    {"shot", ScriptCommand::Shot, 0, true},
     {"tree", ScriptCommand::Tree, 0, true},  {"quit", ScriptCommand::Quit, 0, false},
+    {"open", ScriptCommand::Open, 0, true},
 };
+
+bool listed(const std::vector<std::string>& list, const std::string& s) {
+  return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+// What `open` does for a name the parser took; false with a message when it cannot.
+bool openNamed(eng::Engine& e, const std::string& name, std::string* why) {
+  if (name == "parentsMenu") {
+    zarn::parentsMenu();
+  } else if (name == "showProgress") {
+    zarn::showProgress();
+  } else if (name == "moregames") {
+    moregames::build(e.stage());
+  } else if (e.scenes().has(name)) {
+    e.scenes().go(name);
+  } else {
+    *why = "this build has no scene \"" + name + "\"";
+    return false;
+  }
+  return true;
+}
 
 bool toNumber(const std::string& s, double* out) {
   std::istringstream in(s);
@@ -41,6 +67,17 @@ int framesFor(const eng::Engine& e, double ms) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& openablePanels() {
+  static const std::vector<std::string> v = {"parentsMenu", "showProgress", "moregames"};
+  return v;
+}
+
+// Scenes that no screen goes to; every other scene is reached through the app's own screens.
+const std::vector<std::string>& openableScenes() {
+  static const std::vector<std::string> v = {"compound_old", "contractions_old"};
+  return v;
+}
 
 std::vector<ScriptCommand> parseScript(const std::string& text) {
   std::vector<ScriptCommand> out;
@@ -73,6 +110,8 @@ std::vector<ScriptCommand> parseScript(const std::string& text) {
       throw ScriptError(n, "a time must lie between 0 and 86400000 ms");
     if (c.kind == ScriptCommand::Key && c.text != "back")
       throw ScriptError(n, "only \"key back\" is known");
+    if (c.kind == ScriptCommand::Open && !listed(openablePanels(), c.text) && !listed(openableScenes(), c.text))
+      throw ScriptError(n, "cannot open \"" + c.text + "\"");
     out.push_back(std::move(c));
   }
   return out;
@@ -141,6 +180,15 @@ bool runScript(eng::Engine& e, const std::vector<ScriptCommand>& cmds, std::stri
       case ScriptCommand::Quit:
         e.quit();
         break;
+      case ScriptCommand::Open: {
+        std::string why;
+        if (!openNamed(e, c.text, &why)) {
+          *error = "line " + std::to_string(c.line) + ": " + why;
+          return false;
+        }
+        steps(1);
+        break;
+      }
     }
   }
   return true;

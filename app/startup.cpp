@@ -4,20 +4,26 @@
 #include "app/config.h"
 #include "app/globals.h"
 #include "app/scenes.h"
+#include "core/classroom.h"
 #include "core/core.h"
 #include "core/services.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/device/classkit.h"
 #include "engine/device/clock.h"
+#include "engine/device/device.h"
 #include "engine/device/files.h"
 #include "engine/input/input.h"
 #include "engine/scene/scenes.h"
 #include "screens/gate/gate.h"
+#include "screens/moregames/moregames.h"
 #include "screens/parents/pin.h"
 
 namespace app {
 
 namespace {
+
+constexpr double kStandInVersion = 12.2;
 
 // One launch per process in the app; tests start many engines in one process, so nothing made
 // for an earlier engine may survive.
@@ -30,6 +36,8 @@ void resetGlobals() {
   needStarUpdate = false;
   core::loaded = false;
   core::clearBackHistory();
+  classKit = nullptr;
+  moregames::reset();
 }
 
 }  // namespace
@@ -55,6 +63,29 @@ Session::Session(eng::Engine& engine, const StartOptions& opts) {
 
   updateScreenMetrics(engine.metrics());
   computeWideScreen();
+  moregames::configure(moreGamesSettings());
+
+  // Classroom activities. No device here has the service (`opts.deviceClassKit` is only ever a
+  // test's), so `classKit` stays unset unless a recording one stands in for a tablet with it.
+  const auto ckSettings = classroomSettings();
+  if (!opts.classroomLog.empty()) {
+    fakeClassKit_ = std::make_unique<eng::FakeClassKit>();
+    if (!fakeClassKit_->openLog(opts.classroomLog))
+      throw std::runtime_error("cannot write the classroom log " + opts.classroomLog);
+    classKit = fakeClassKit_.get();
+  } else if (opts.classKit) {
+    classKit = opts.classKit;
+  }
+  // A stand-in answers for the newest platform, so completion marks are on.
+  if (classKit) {
+    core::classroom::setUp(*classKit, ckSettings, kStandInVersion);
+  } else if (opts.deviceClassKit) {
+    const double version = platformVersionNumber(engine.device().versionText());
+    if (core::classroom::serviceWanted(deviceBuild, screenWidth, screenHeight, version)) {
+      classKit = opts.deviceClassKit;
+      core::classroom::setUp(*classKit, ckSettings, version);
+    }
+  }
 
   music = {};
   engine.audio().reserveChannels(3);
@@ -67,10 +98,17 @@ Session::Session(eng::Engine& engine, const StartOptions& opts) {
   engine.input().onResize([&engine] { updateScreenMetrics(engine.metrics()); }, &scope_);
   nextGame = [](bool) {};
 
+  if (classKit) {
+    classroom_ = std::make_unique<core::classroom::Runtime>(engine, *classKit, ckSettings, &services_->stats());
+    if (!opts.link.empty()) classroom_->offerLink(opts.link);
+  }
+
   engine.scenes().go("splash");
 }
 
 Session::~Session() {
+  classroom_.reset();
+  classKit = nullptr;
   core::slots() = {};
   nextGame = [](bool) {};
 }

@@ -1,6 +1,7 @@
 #include "core/atomic_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -37,7 +39,7 @@ bool writeAll(int fd, const char* p, size_t n) {
 void syncFolderOf(const std::string& path) {
   std::string dir = fs::path(path).parent_path().string();
   if (dir.empty()) dir = ".";
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
@@ -46,12 +48,15 @@ void syncFolderOf(const std::string& path) {
 }  // namespace
 
 bool writeFileAtomic(const std::string& path, std::string_view data, const WriteFault* fault) {
-  const std::string tmp = tempPathFor(path);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A fresh name of our own (O_EXCL): a planted file or link at a guessable name is never opened,
+  // so nothing outside the folder is written through it. Only the owner may read it.
+  std::string tmp = tempPathFor(path) + ".XXXXXX";
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) {
     logWarning("write failed: cannot create a temporary file (errno " + std::to_string(errno) + ")");
     return false;
   }
+  ::fchmod(fd, 0600);
   size_t n = data.size();
   if (fault && fault->failAfterBytes && *fault->failAfterBytes < n) n = *fault->failAfterBytes;
   bool ok = writeAll(fd, data.data(), n);
@@ -60,12 +65,14 @@ bool writeFileAtomic(const std::string& path, std::string_view data, const Write
     return false;
   }
   ok = ok && ::fsync(fd) == 0;
+  int err = errno;
   ok = (::close(fd) == 0) && ok;
   if (!ok) {
-    logWarning("write failed: temporary file not written (errno " + std::to_string(errno) + ")");
+    logWarning("write failed: temporary file not written (errno " + std::to_string(err) + ")");
     ::unlink(tmp.c_str());
     return false;
   }
+  // rename replaces a link at `path` itself, never the file it points to.
   if ((fault && fault->failAtRename) || ::rename(tmp.c_str(), path.c_str()) != 0) {
     logWarning("write failed: rename refused");
     ::unlink(tmp.c_str());
@@ -97,9 +104,36 @@ bool writeFileAtomic(const std::string& path, std::string_view data, const Write
 }
 #endif
 
+#ifndef _WIN32
+std::optional<std::string> readFile(const std::string& path, size_t maxBytes) {
+  // No link is followed and nothing but a regular file is read; O_NONBLOCK keeps a fifo planted
+  // between any check and the open from blocking.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > maxBytes) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string s;
+  char buf[16384];
+  for (;;) {
+    ssize_t r = ::read(fd, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 || s.size() + size_t(r) > maxBytes) {  // grew past the limit while being read
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (r == 0) break;
+    s.append(buf, size_t(r));
+  }
+  ::close(fd);
+  return s;
+}
+#else
 std::optional<std::string> readFile(const std::string& path, size_t maxBytes) {
   std::error_code ec;
-  auto st = fs::status(path, ec);
+  auto st = fs::symlink_status(path, ec);
   if (ec || !fs::is_regular_file(st)) return std::nullopt;
   auto size = fs::file_size(path, ec);
   if (ec || size > maxBytes) return std::nullopt;
@@ -111,6 +145,19 @@ std::optional<std::string> readFile(const std::string& path, size_t maxBytes) {
   s.resize(size_t(in.gcount()));
   if (in.bad()) return std::nullopt;
   return s;
+}
+#endif
+
+FileKind kindOf(const std::string& path) {
+  std::error_code ec;
+  auto st = fs::symlink_status(path, ec);
+  if (ec) return st.type() == fs::file_type::not_found ? FileKind::Missing : FileKind::Other;
+  switch (st.type()) {
+    case fs::file_type::not_found: return FileKind::Missing;
+    case fs::file_type::regular: return FileKind::Regular;
+    case fs::file_type::symlink: return FileKind::Link;
+    default: return FileKind::Other;
+  }
 }
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file writes that either land completely or leave the old file as it was: a temporary file
-// in the same folder (its name never ends in ".txt"), flushed to disk, then renamed over the target.
+// of a fresh name in the same folder (it never ends in ".txt"; made with O_EXCL, mode 0600),
+// flushed to disk, then renamed over the target. A link at the target is replaced, never followed.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,10 +18,15 @@ struct WriteFault {
 
 bool writeFileAtomic(const std::string& path, std::string_view data, const WriteFault* fault = nullptr);
 
-// The temporary file that writeFileAtomic uses for `path`.
+// The prefix of the temporary files that writeFileAtomic makes for `path` (a unique suffix follows).
 std::string tempPathFor(const std::string& path);
 
-// Whole-file read; nullopt when it is missing, not a regular file, unreadable or above `maxBytes`.
+// Whole-file read; nullopt when it is missing, a link, not a regular file (a fifo, a folder, a
+// device), unreadable or above `maxBytes`. Refused files are never read from.
 std::optional<std::string> readFile(const std::string& path, size_t maxBytes);
+
+// What is at `path`, without following a link.
+enum class FileKind { Missing, Regular, Link, Other };
+FileKind kindOf(const std::string& path);
 
 }  // namespace core

@@ -302,6 +302,8 @@ Counting loadCounting(const std::string& folder) {
     return CountStep{n["step"].integer(), n["goal"].integer(), picturePath(n["button"]), clipOf(n)};
   });
   needAtLeast(t["steps"], c.steps.size(), 1);
+  c.firstSteps = t["firstSteps"].ints();
+  needAtLeast(t["firstSteps"], c.firstSteps.size(), 1);
   c.randomButton = picturePath(t["randomButton"]);
   c.bubbles = t["bubbles"].list(colorPicture);
   needAtLeast(t["bubbles"], c.bubbles.size(), 1);
@@ -351,6 +353,7 @@ Compound loadCompound(const std::string& folder) {
     return CompoundPair{n["first"].str(), n["second"].str(), n["word"].str(), clipOf(n)};
   });
   c.halves = t["halves"].list([](const Node& n) { return CompoundHalf{n["half"].str(), clipOf(n)}; });
+  if (t.has("crossWords")) c.crossWords = t["crossWords"].strings();
   needAtLeast(t["pairs"], c.pairs.size(), 5);
   needDistinct(t["pairs"], c.pairs, [](const CompoundPair& p) { return p.first + "+" + p.second; });
   for (const auto& p : c.pairs) {

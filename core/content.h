@@ -103,6 +103,7 @@ struct CountStep {
 };
 struct Counting {
   std::vector<CountStep> steps;
+  std::vector<int> firstSteps;  // the steps a visit's first round is drawn from: easy ones
   std::string randomButton;
   std::vector<ColorPicture> bubbles;
   std::vector<NumberClip> numbers;
@@ -151,6 +152,9 @@ struct Compound {
   Clips clips;
   std::vector<CompoundPair> pairs;
   std::vector<CompoundHalf> halves;
+  // Real words that a first half of one pair and the second half of another make: the board
+  // would mark them wrong, so no board deals such two pairs together.
+  std::vector<std::string> crossWords;
   // The clip of a half as the board plays it ("compound/" + text).
   const CompoundHalf* half(const std::string& text) const;
 };

@@ -32,16 +32,15 @@ Value KeyStore::getValue(const std::string& key, const Value& def) {
   if (auto it = cache_.find(key); it != cache_.end()) return it->second.normalized();
 
   const std::string path = pathOf(key);
-  std::error_code ec;
-  auto st = fs::symlink_status(path, ec);
-  if (ec || st.type() == fs::file_type::not_found) {
+  if (kindOf(path) == FileKind::Missing) {
     setValue(key, def);
     return def.normalized();
   }
-  auto text = fs::is_regular_file(st) ? readFile(path, kMaxFileBytes) : std::nullopt;
+  auto text = readFile(path, kMaxFileBytes);
   if (!text) {
-    logWarning("key file " + key + ".txt unreadable, default used");
+    logWarning("key file " + key + ".txt unreadable (a link, not a file, too large or no access), default used");
     cache_[key] = def;
+    unreadable_.insert(key);
     return def.normalized();
   }
   while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
@@ -58,15 +57,33 @@ bool KeyStore::setValue(const std::string& key, const Value& value) {
   cache_[key] = value;
   bool ok = writeFileAtomic(pathOf(key), value.text(), fault_ ? &*fault_ : nullptr);
   if (!ok) logWarning("key file " + key + ".txt not written");
+  if (ok) {
+    unreadable_.erase(key);
+    warned_.erase(key);
+  }
   return ok;
 }
 
+bool KeyStore::storeIfMissing(const std::string& key, const Value& value) {
+  if (!validKey(key) || cache_.count(key) || kindOf(pathOf(key)) != FileKind::Missing) return false;
+  return setValue(key, value);
+}
+
+bool KeyStore::unreadable(const std::string& key) const { return unreadable_.count(key) > 0; }
+
 int KeyStore::getInt(const std::string& key, int def, int lo, int hi, OutOfRange mode) {
-  return readInt(getValue(key, def), def, lo, hi, mode);
+  const Value v = getValue(key, def);
+  if (auto n = readIntChecked(v, lo, hi, mode)) return *n;
+  if (!(v == Value(def)) && !unreadable(key) && warned_.insert(key).second)
+    logWarning("key " + key + ": stored value is not a usable number, default used");
+  return def;
 }
 
 bool KeyStore::getSwitch(const std::string& key, bool def) {
-  return getValue(key, def).text() != "false";
+  const std::string t = getValue(key, def).text();
+  if (t != "true" && t != "false" && warned_.insert(key).second)
+    logWarning("key " + key + ": stored switch is neither true nor false, read as on");
+  return t != "false";
 }
 
 namespace fileHandler {
@@ -85,9 +102,10 @@ Value getValue(const std::string& key, const Value& def) {
 }
 bool setValue(const std::string& key, const Value& value) { return slot() ? slot()->setValue(key, value) : false; }
 int getInt(const std::string& key, int def, int lo, int hi, OutOfRange mode) {
-  return readInt(getValue(key, def), def, lo, hi, mode);
+  return slot() ? slot()->getInt(key, def, lo, hi, mode) : readInt(def, def, lo, hi, mode);
 }
-bool getSwitch(const std::string& key, bool def) { return getValue(key, def).text() != "false"; }
+bool getSwitch(const std::string& key, bool def) { return slot() ? slot()->getSwitch(key, def) : def; }
+bool unreadable(const std::string& key) { return slot() && slot()->unreadable(key); }
 }  // namespace fileHandler
 
 }  // namespace core

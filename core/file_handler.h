@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/atomic_file.h"
 #include "core/value.h"
@@ -27,10 +28,17 @@ class KeyStore {
   // write failed; the old file then stays as it was, and the run goes on with the new value.
   bool setValue(const std::string& key, const Value& value);
 
+  // Stores the value only when the key has no file at all (nor a cached value): a first-run step
+  // that must never overwrite what a learner has. True when it was stored.
+  bool storeIfMissing(const std::string& key, const Value& value);
+  // True when the key's file exists but could not be read this run (its default stands in).
+  bool unreadable(const std::string& key) const;
+
   // A stored whole number checked against [lo, hi] (see readInt). A bad stored value gives the
-  // fallback in memory only: its file is left as it is.
+  // fallback in memory only: its file is left as it is, and the key's name (never the value) is
+  // logged once a run.
   int getInt(const std::string& key, int def, int lo, int hi, OutOfRange mode = OutOfRange::Default);
-  // A switch: on unless it reads "false" (a missing key stores `def`).
+  // A switch: on unless it reads "false" (a missing key stores `def`); another text is logged.
   bool getSwitch(const std::string& key, bool def);
 
   // Keys are [A-Za-z0-9_]{1,64}: they name files, so nothing else may reach a path.
@@ -47,6 +55,8 @@ class KeyStore {
  private:
   std::string docs_;
   std::unordered_map<std::string, Value> cache_;
+  std::unordered_set<std::string> unreadable_;
+  std::unordered_set<std::string> warned_;  // keys whose bad value was logged (once a run)
   std::optional<WriteFault> fault_;
 };
 
@@ -59,6 +69,7 @@ Value getValue(const std::string& key, const Value& def);
 bool setValue(const std::string& key, const Value& value);
 int getInt(const std::string& key, int def, int lo, int hi, OutOfRange mode = OutOfRange::Default);
 bool getSwitch(const std::string& key, bool def);
+bool unreadable(const std::string& key);
 }  // namespace fileHandler
 
 }  // namespace core

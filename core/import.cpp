@@ -18,13 +18,25 @@ constexpr int64_t kStickersDone = 2;
 
 bool stop(const ImportHooks* h, const char* step) { return h && h->stopAt && h->stopAt(step); }
 
+// A step runs when its flag reads exactly "false" (a missing flag stores false first). A flag that
+// is there but unreadable, or holds anything else, means the step must not run again.
+bool runStep(KeyStore& store, const std::string& flag) {
+  const std::string t = store.getValue(flag, false).text();
+  if (store.unreadable(flag)) {
+    logWarning("import: flag " + flag + " unreadable; the step is not repeated");
+    return false;
+  }
+  if (t != "false" && t != "true") logWarning("import: flag " + flag + " damaged; the step is not repeated");
+  return t == "false";
+}
+
 std::string docPath(const KeyStore& store, const std::string& name) {
   return (fs::path(store.documents()) / name).string();
 }
 
 // Before learner 1's older sticker file is replaced, a copy of a non-empty one is kept.
 void keepCopyOf(const std::string& path, const std::string& replacement) {
-  auto old = readFile(path, SIZE_MAX);
+  auto old = readFile(path, kImportMaxFileBytes);
   if (!old || old->empty() || *old == replacement) return;
   std::error_code ec;
   for (int n = 1; n < 10000; ++n) {
@@ -57,10 +69,14 @@ std::vector<StickerEntry> stickerLines(const std::vector<std::string>& lines) {
 }  // namespace
 
 std::optional<std::vector<std::string>> readLines(const std::string& path, size_t maxLines, size_t maxLineBytes) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  auto text = readFile(path, SIZE_MAX);
-  if (!text) return std::nullopt;
+  const FileKind kind = kindOf(path);
+  if (kind == FileKind::Missing) return std::nullopt;
+  auto text = readFile(path, kImportMaxFileBytes);
+  if (!text) {
+    // Links are not followed out of the folder; fifos, folders and huge files are not read.
+    logWarning("import: " + fs::path(path).filename().string() + " is not a readable file of its own, skipped");
+    return std::nullopt;
+  }
   std::vector<std::string> lines;
   size_t start = 0, skipped = 0;
   if (text->compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
@@ -87,21 +103,27 @@ void importOlderData(KeyStore& store, StatsDb& db, const std::vector<std::string
     return;
   }
 
-  if (store.getValue("profile_done_import", false).text() == "false") {
-    store.setValue("profile_name_1", "Student");
-    store.setValue("profile_avatar_1", 28);
+  // A flag that exists but cannot be read counts as set: its step never runs twice.
+  if (runStep(store, "profile_done_import")) {
+    // Learner 1 is named only when nothing is stored yet: a repeated step never overwrites a name.
+    store.storeIfMissing("profile_name_1", "Student");
+    store.storeIfMissing("profile_avatar_1", 28);
     if (stop(hooks, "names")) return;
 
-    std::string copy;
-    if (auto lines = readLines(docPath(store, "stickers.txt"), kImportMaxLines, kImportMaxLineBytes)) {
-      for (auto& l : *lines) copy += l + "\n";
-    }
-    const std::string learner1 = docPath(store, "stickers_1.txt");
-    keepCopyOf(learner1, copy);
-    if (!writeFileAtomic(learner1, copy)) logWarning("import: learner 1's older sticker file not written");
-    if (stop(hooks, "stickers_1")) return;
-
+    // The database header records a finished import too: with it set, a lost flag only gets
+    // stored again, and learner 1's older sticker file is not replaced a second time.
     int64_t tag = db.headerTag();
+    if (!(tag & kCountersDone)) {
+      std::string copy;
+      if (auto lines = readLines(docPath(store, "stickers.txt"), kImportMaxLines, kImportMaxLineBytes)) {
+        for (auto& l : *lines) copy += l + "\n";
+      }
+      const std::string learner1 = docPath(store, "stickers_1.txt");
+      keepCopyOf(learner1, copy);
+      if (!writeFileAtomic(learner1, copy)) logWarning("import: learner 1's older sticker file not written");
+      if (stop(hooks, "stickers_1")) return;
+    }
+
     if (!(tag & kCountersDone)) {
       StatsDb::Transaction tx(db);
       if (!tx.ok()) return;
@@ -124,7 +146,7 @@ void importOlderData(KeyStore& store, StatsDb& db, const std::vector<std::string
     store.setValue("profile_done_import", true);
   }
 
-  if (store.getValue("sticker_done_import", false).text() == "false") {
+  if (runStep(store, "sticker_done_import")) {
     int64_t tag = db.headerTag();
     if (!(tag & kStickersDone)) {
       StatsDb::Transaction tx(db);

@@ -24,6 +24,8 @@ struct ImportHooks {
 // The older sticker files are read up to these limits; longer lines and further lines are skipped.
 inline constexpr size_t kImportMaxLines = 10000;
 inline constexpr size_t kImportMaxLineBytes = 4096;
+// Larger older files are not read at all.
+inline constexpr size_t kImportMaxFileBytes = 4 * 1024 * 1024;
 
 void importOlderData(KeyStore& store, StatsDb& db, const std::vector<std::string>& sceneNames,
                      const ImportHooks* hooks = nullptr);

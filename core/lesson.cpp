@@ -173,7 +173,11 @@ void finish() {
   const bool classroom = fromClasskit;
   idx = 1;
   plan.clear();
-  if (classroom && classroomHooks().finished) classroomHooks().finished();
+  if (classroom) {
+    if (classroomHooks().finished) classroomHooks().finished();
+    ckRight = ckWrong = 0;
+    fromClasskit = false;
+  }
   if (eng::Engine* engine = eng::Engine::currentOrNull())
     engine->timers().after(500, [](const eng::TimerEvent&) { toastImg("lesson_finish", 600, 140); }, &moduleScope());
 }

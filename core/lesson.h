@@ -63,7 +63,8 @@ bool checkLessonPlan(const std::string& scene);
 void nextLesson();
 // The "lesson_start" banner, then `nextLesson`.
 void start();
-// Empties the plan (`idx` back to 1); 500 ms later the "lesson_finish" banner.
+// Empties the plan (`idx` back to 1); after a classroom activity's plan its `finished` hook runs
+// and the classroom counters go back to 0; 500 ms later the "lesson_finish" banner.
 void finish();
 // True while a plan runs: the exit control then refuses to leave the game.
 bool hideExitButton();

@@ -75,7 +75,11 @@ bool isValidName(std::string_view name) {
 bool isNamed(const std::string& name) { return name != kEmptySlotName; }
 
 std::string readName(KeyStore& store, int id, const std::string& def) {
-  return cutName(store.getValue(key("profile_name_", id), def).text());
+  const std::string k = key("profile_name_", id);
+  const std::string stored = store.getValue(k, def).text();
+  std::string name = cutName(stored);
+  if (name != stored) logWarning("key " + k + ": stored name has unusable bytes or is too long, shortened");
+  return name;
 }
 
 int readAvatar(KeyStore& store, int id, int def) {

@@ -372,6 +372,7 @@ class ReportPass {
 }  // namespace
 
 StarRecord StatsDb::getStarsSpecificLesson(int uid, const std::string& lesson) {
+  flush();  // what play counted goes in first, if the file lets it now
   StarRecord r;
   r.name = isLessonId(lesson) ? lessonTitles().at(lesson) : lesson;
   eachRow(prepare(kLessonCounts), uid, &lesson, [&](sqlite3_stmt* s) {
@@ -383,6 +384,7 @@ StarRecord StatsDb::getStarsSpecificLesson(int uid, const std::string& lesson) {
 }
 
 std::map<std::string, StarRecord> StatsDb::getStars(int uid) {
+  flush();
   std::map<std::string, StarRecord> out;
   sqlite3_stmt* s = prepare(kLessonCounts);
   for (const auto& id : lessonIds()) {
@@ -398,6 +400,7 @@ std::map<std::string, StarRecord> StatsDb::getStars(int uid) {
 }
 
 LearnerReport StatsDb::buildReport(int uid) {
+  flush();
   LearnerReport rep;
   rep.uid = uid;
   ReportPass pass(rep, todayText(clock_));

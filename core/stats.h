@@ -3,8 +3,19 @@
 // answers) and one `stickers` row per placed sticker, for all learners; and the figures computed
 // from the rows (star ratings, the progress report).
 //
-// Every value is bound to a prepared statement. The file is opened in WAL mode; a file that is no
-// usable database is moved aside (data.db.damaged-<n>, never deleted) and a fresh one is made.
+// Every value is bound to a prepared statement. The file is opened in WAL mode. Only real damage
+// (SQLite's CORRUPT or NOTADB, a failed integrity check, or a schema that cannot take our rows)
+// moves the file aside (data.db.damaged-<n> with its companions, never deleted) for a fresh one.
+// Anything else (busy, full, read-only, can't open, a link or a non-file among data.db and its
+// -wal, -shm and -journal) leaves the file as it is. A file that cannot be opened or read for use
+// makes the run keep its statistics in memory, with the file's rows copied in when they can be
+// read; a file that is readable but refuses writes for now (a lock, a full disk) stays in use.
+//
+// The database is never waited on during play: a locked file makes a write give up at once. The
+// writes of play (visits, minutes, answers, new stickers) go into a pending set that is written in
+// one transaction now if it can, else again a second later, at the next write or read, and at
+// close (which alone may wait, up to 2 s); nothing counted is lost while the run lasts. Other
+// writes (import, the parents' area) fail at once and say so.
 // The app makes one StatsDb at start-up (services.h); `core::stats::...` reach it with the current
 // learner.
 #include <cstdint>
@@ -126,7 +137,8 @@ bool isRecent(const std::string& date, const std::string& today);
 // ---- The database ------------------------------------------------------------------------------
 class StatsDb {
  public:
-  StatsDb(std::string documentsDir, const eng::WallClock& clock);
+  // `readOnlyMedium` (tests): the file opens read-only, as on a write-protected medium.
+  StatsDb(std::string documentsDir, const eng::WallClock& clock, bool readOnlyMedium = false);
   ~StatsDb();
   StatsDb(const StatsDb&) = delete;
   StatsDb& operator=(const StatsDb&) = delete;
@@ -138,7 +150,8 @@ class StatsDb {
 
   // ---- Visits and answers
   // Ends the previous visit's minute timer, inserts the visit's row (uid, lesson, today, 0, 0, 1)
-  // and starts the timer chain for that row. Returns the row id (0 when it could not be stored).
+  // and starts the timer chain for that row. Returns the row id; 0 while the row waits for a
+  // locked or full database (it is written later), or when it could not be stored.
   int64_t startLesson(int uid, const std::string& lesson);
   // The game's hide: its visit stops counting minutes.
   void endLesson();
@@ -148,6 +161,15 @@ class StatsDb {
   // One minute of the running visit (what the timer does each minute).
   void minuteTick();
   int64_t visitRow() const { return visitRow_; }
+  // The visit's own number in this run (0 before any visit), known even while its row waits.
+  uint64_t visitId() const { return visitId_; }
+
+  // ---- The pending writes of play
+  // Writes what is pending, without waiting on a lock. True when nothing is left pending.
+  bool flush();
+  size_t pendingWrites() const;
+  // How often the file was found locked by another connection (each time given up at once).
+  int lockedCount() const { return lockedCount_; }
   const std::string& visitDate() const { return visitDate_; }
 
   bool init(int uid, const std::string& lesson, const std::string& date, int64_t minutes, int64_t right,
@@ -192,6 +214,8 @@ class StatsDb {
 
   sqlite3* handle() { return db_; }
   bool inMemoryFallback() const { return memoryOnly_; }
+  // Why this run keeps its statistics in memory (empty when it uses the file).
+  const std::string& fallbackReason() const { return fallbackReason_; }
   const std::string& path() const { return path_; }
   // The file that the last open moved aside (empty when none).
   const std::string& movedAside() const { return movedAside_; }
@@ -200,18 +224,42 @@ class StatsDb {
 
  private:
   struct Stmt;
-  bool openFile();
-  bool usable();
+  struct PendingVisit {
+    uint64_t visit = 0;
+    int uid = 0;
+    std::string lesson, date;
+    int64_t row = 0;  // 0 until inserted
+    int64_t right = 0, wrong = 0, minutes = 0;
+  };
+  struct PendingNewest {
+    int uid = 0;
+    std::string lesson, date;
+    int64_t right = 0, wrong = 0;
+  };
+  struct PendingSticker {
+    int uid = 0;
+    std::string image;
+    int64_t x = 0, y = 0, ord = 0;
+    int sprite = 0;
+  };
+  enum class Check { Usable, Damaged, Unavailable };
+  void openFile();
+  Check check(std::string* why);
+  Check schemaTakesRows(std::string* why);
   bool createSchema();
   std::string moveAside();
+  void fallBackToMemory(const std::string& why, bool copyRows, bool mainFileOnly);
+  PendingVisit& pendingVisit();
+  void scheduleRetry();
   bool exec(const char* sql, const char* what);
   sqlite3_stmt* prepare(const char* sql);
   bool run(sqlite3_stmt* s, const char* what);
 
-  std::string docs_, path_, movedAside_;
+  std::string docs_, path_, movedAside_, fallbackReason_;
   const eng::WallClock& clock_;
   sqlite3* db_ = nullptr;
   bool memoryOnly_ = false;
+  bool readOnlyMedium_ = false;
   std::map<const char*, sqlite3_stmt*> stmts_;
 
   eng::Timers* timers_ = nullptr;
@@ -221,6 +269,16 @@ class StatsDb {
   int64_t visitRow_ = 0;
   int visitUid_ = 0;
   std::string visitLesson_, visitDate_;
+  uint64_t visitId_ = 0;
+  bool visitLost_ = false;
+
+  std::vector<PendingVisit> pendingVisits_;
+  std::vector<PendingNewest> pendingNewest_;
+  std::vector<PendingSticker> pendingStickers_;
+  std::unique_ptr<eng::Scope> retryScope_;
+  int lockedCount_ = 0;
+  size_t stickerDrops_ = 0;
+  bool flushFailing_ = false;
 };
 
 // ---- The app's module (`core.stats`), over the installed database and the current learner --------

@@ -6,7 +6,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/atomic_file.h"
 #include "core/log.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -28,19 +35,13 @@ const std::vector<std::string> kStatsColumns = {"id", "uid", "lesson", "date", "
 const std::vector<std::string> kStickerColumns = {"id", "uid", "image", "x", "y", "sprite", "ord"};
 
 // SQL texts; each is prepared once and kept (the pointer is the cache key).
-constexpr const char* kInsertVisit =
-    "INSERT INTO stats (uid, lesson, date, \"right\", wrong, min_played) VALUES (?1, ?2, ?3, 0, 0, 1)";
 constexpr const char* kInsertRow =
     "INSERT INTO stats (uid, lesson, date, \"right\", wrong, min_played) VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
-constexpr const char* kMinuteById = "UPDATE stats SET min_played = min_played + 1 WHERE id = ?1";
-constexpr const char* kRightById = "UPDATE stats SET \"right\" = \"right\" + 1 WHERE id = ?1";
-constexpr const char* kWrongById = "UPDATE stats SET wrong = wrong + 1 WHERE id = ?1";
-constexpr const char* kRightNewest =
-    "UPDATE stats SET \"right\" = \"right\" + 1 WHERE id = "
-    "(SELECT MAX(id) FROM stats WHERE uid = ?1 AND lesson = ?2 AND date = ?3)";
-constexpr const char* kWrongNewest =
-    "UPDATE stats SET wrong = wrong + 1 WHERE id = "
-    "(SELECT MAX(id) FROM stats WHERE uid = ?1 AND lesson = ?2 AND date = ?3)";
+constexpr const char* kAddById =
+    "UPDATE stats SET \"right\" = \"right\" + ?1, wrong = wrong + ?2, min_played = min_played + ?3 WHERE id = ?4";
+constexpr const char* kAddNewest =
+    "UPDATE stats SET \"right\" = \"right\" + ?1, wrong = wrong + ?2 WHERE id = "
+    "(SELECT MAX(id) FROM stats WHERE uid = ?3 AND lesson = ?4 AND date = ?5)";
 constexpr const char* kDeleteStats = "DELETE FROM stats WHERE uid = ?1";
 constexpr const char* kDeleteStickers = "DELETE FROM stickers WHERE uid = ?1";
 constexpr const char* kSelectStickers =
@@ -75,21 +76,73 @@ std::string wholeText(int64_t v) { return std::to_string(v); }
 
 // ---- Opening -------------------------------------------------------------------------------------
 
-StatsDb::StatsDb(std::string documentsDir, const eng::WallClock& clock)
-    : docs_(std::move(documentsDir)), clock_(clock) {
-  path_ = (fs::path(docs_) / "data.db").string();
-  if (!openFile()) {
-    logWarning("data.db: no usable database could be made; this run keeps its statistics in memory");
-    close();
-    memoryOnly_ = true;
-    sqlite3_open(":memory:", &db_);
-    createSchema();
+namespace {
+
+// Real damage, as SQLite reports it. Everything else (busy, locked, full, read-only, can't open,
+// I/O, no memory ...) says nothing about the file's rows and must never move it.
+bool isDamage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A failed write that may work later (another process lets go of its lock, space is freed).
+bool isPassing(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+    case SQLITE_PROTOCOL:
+    case SQLITE_PERM:
+    case SQLITE_INTERRUPT:
+      return true;
+    default:
+      return false;
   }
+}
+
+// Never waits: a lock held elsewhere makes the statement give up at once.
+int giveUpAtOnce(void* self, int) {
+  ++*static_cast<int*>(self);
+  return 0;
+}
+
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+std::string scalarText(sqlite3* db, const char* sql) {
+  sqlite3_stmt* s = nullptr;
+  std::string out;
+  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+    auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    out = t ? t : "";
+  }
+  sqlite3_finalize(s);
+  return out;
+}
+
+}  // namespace
+
+StatsDb::StatsDb(std::string documentsDir, const eng::WallClock& clock, bool readOnlyMedium)
+    : docs_(std::move(documentsDir)), clock_(clock), readOnlyMedium_(readOnlyMedium) {
+  path_ = (fs::path(docs_) / "data.db").string();
+  openFile();
 }
 
 StatsDb::~StatsDb() { close(); }
 
 void StatsDb::close() {
+  if (db_ && pendingWrites() > 0) {
+    // The run is ending (no frame waits now): a short wait beats losing what was counted.
+    sqlite3_busy_timeout(db_, 2000);
+    if (!flush()) logWarning("data.db: " + std::to_string(pendingWrites()) + " pending writes could not be stored");
+  }
+  retryScope_.reset();
+  pendingVisits_.clear();
+  pendingNewest_.clear();
+  pendingStickers_.clear();
   visitScope_.reset();
   for (auto& [k, s] : stmts_) sqlite3_finalize(s);
   stmts_.clear();
@@ -133,20 +186,28 @@ bool StatsDb::run(sqlite3_stmt* s, const char* what) {
   return true;
 }
 
-// True when the open file is a database this module can use as it is.
-bool StatsDb::usable() {
+// Whether the open file is a database this module can use as it is; `why` says what was found.
+StatsDb::Check StatsDb::check(std::string* why) {
   sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &s, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(s);
-    return false;
-  }
-  bool ok = false;
-  if (sqlite3_step(s) == SQLITE_ROW) {
-    auto* r = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    ok = r && std::string(r) == "ok";
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &s, nullptr);
+  std::string result;
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+      auto* r = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      result = r ? r : "";
+      rc = SQLITE_OK;
+    }
   }
   sqlite3_finalize(s);
-  if (!ok) return false;
+  if (rc != SQLITE_OK) {
+    *why = sqlite3_errstr(rc);
+    return isDamage(rc) ? Check::Damaged : Check::Unavailable;
+  }
+  if (result != "ok") {
+    *why = "the integrity check failed";
+    return Check::Damaged;
+  }
   auto hasColumns = [&](const char* table, const std::vector<std::string>& want) {
     std::string sql = std::string("PRAGMA table_info(") + table + ")";
     sqlite3_stmt* q = nullptr;
@@ -155,12 +216,19 @@ bool StatsDb::usable() {
       return false;
     }
     std::vector<std::string> have;
+    bool extraRequired = false;
     while (sqlite3_step(q) == SQLITE_ROW) {
       auto* n = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
-      have.emplace_back(n ? n : "");
+      std::string name = n ? n : "";
+      bool ours = false;
+      for (auto& w : want) ours = ours || sqlite3_stricmp(name.c_str(), w.c_str()) == 0;
+      // A column of its own that must be given a value: none of our inserts could ever land.
+      if (!ours && sqlite3_column_int(q, 3) != 0 && sqlite3_column_type(q, 4) == SQLITE_NULL) extraRequired = true;
+      have.push_back(std::move(name));
     }
     sqlite3_finalize(q);
     if (have.empty()) return true;  // no such table yet: it is made below
+    if (extraRequired) return false;
     for (auto& w : want) {
       bool found = false;
       for (auto& h : have) found = found || sqlite3_stricmp(h.c_str(), w.c_str()) == 0;
@@ -168,7 +236,36 @@ bool StatsDb::usable() {
     }
     return true;
   };
-  return hasColumns("stats", kStatsColumns) && hasColumns("stickers", kStickerColumns);
+  if (!hasColumns("stats", kStatsColumns) || !hasColumns("stickers", kStickerColumns)) {
+    *why = "the tables lack columns this app needs or require others";
+    return Check::Damaged;
+  }
+  return Check::Usable;
+}
+
+// Tries one row of each kind and takes them back: a table that refuses them (a constraint, a
+// trigger) is no usable schema. A lock or a full disk proves nothing either way.
+StatsDb::Check StatsDb::schemaTakesRows(std::string* why) {
+  auto has = [&](const char* table) {
+    std::string q = std::string("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='") + table + "'";
+    return scalarText(db_, q.c_str()) == "1";
+  };
+  std::string probe;
+  if (has("stats"))
+    probe += "INSERT INTO stats (uid, lesson, date, \"right\", wrong, min_played) VALUES (1, 'a', '2000-01-01', 0, 0, 1);";
+  if (has("stickers"))
+    probe += "INSERT INTO stickers (uid, image, x, y, sprite, ord) VALUES (1, 'a', '0', '0', '0', 1);";
+  if (probe.empty()) return Check::Usable;
+  if (sqlite3_exec(db_, "SAVEPOINT probe", nullptr, nullptr, nullptr) != SQLITE_OK) return Check::Usable;
+  int rc = sqlite3_exec(db_, probe.c_str(), nullptr, nullptr, nullptr);
+  std::string msg = sqlite3_errmsg(db_);
+  sqlite3_exec(db_, "ROLLBACK TO probe; RELEASE probe", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK || isPassing(rc)) return Check::Usable;
+  *why = "the tables refuse new rows (" + msg + ")";
+  return isDamage(rc) || (rc & 0xff) == SQLITE_CONSTRAINT || (rc & 0xff) == SQLITE_ERROR ||
+                 (rc & 0xff) == SQLITE_MISMATCH
+             ? Check::Damaged
+             : Check::Usable;
 }
 
 bool StatsDb::createSchema() {
@@ -179,70 +276,157 @@ std::string StatsDb::moveAside() {
   std::error_code ec;
   for (int n = 1; n < 10000; ++n) {
     std::string aside = path_ + ".damaged-" + std::to_string(n);
-    if (fs::exists(aside, ec)) continue;
+    bool taken = kindOf(aside) != FileKind::Missing;
+    for (const char* side : kCompanions) taken = taken || kindOf(aside + side) != FileKind::Missing;
+    if (taken) continue;
     fs::rename(path_, aside, ec);
     if (ec) {
       logWarning("data.db: could not be moved aside");
       return {};
     }
-    for (const char* side : {"-wal", "-shm", "-journal"}) {
-      if (fs::exists(path_ + side, ec)) fs::rename(path_ + side, aside + side, ec);
+    // The companions go with it, or nothing moves: a -wal left behind would hold rows that
+    // nothing reads, or be replayed into the fresh file.
+    std::vector<const char*> moved;
+    for (const char* side : kCompanions) {
+      if (kindOf(path_ + side) == FileKind::Missing) continue;
+      fs::rename(path_ + side, aside + side, ec);
+      if (ec) {
+        for (const char* back : moved) fs::rename(aside + back, path_ + back, ec);
+        fs::rename(aside, path_, ec);
+        logWarning("data.db: its companion files could not be moved aside; left as they were");
+        return {};
+      }
+      moved.push_back(side);
     }
-    logWarning("data.db was not usable; kept as " + fs::path(aside).filename().string() + ", a fresh one made");
+    logWarning("data.db was damaged; kept as " + fs::path(aside).filename().string() + ", a fresh one made");
     return aside;
   }
   return {};
 }
 
-bool StatsDb::openFile() {
-  std::error_code ec;
-  bool existed = fs::exists(path_, ec);
-  if (existed && fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) == 0) {
-    movedAside_ = moveAside();
-    existed = false;
+// The run goes on in memory; the file stays exactly where and as it is. With `copyRows` its rows
+// are read in (without ever writing to it), so the report still shows the history.
+void StatsDb::fallBackToMemory(const std::string& why, bool copyRows, bool mainFileOnly) {
+  close();
+  memoryOnly_ = true;
+  fallbackReason_ = why;
+  sqlite3_open(":memory:", &db_);
+  sqlite3_busy_handler(db_, giveUpAtOnce, &lockedCount_);
+  bool copied = false;
+  // Read-only first (it sees what a -wal holds); then, or when the companions are suspect, the main
+  // file alone (immutable: no -wal or -shm is opened, made or followed, no lock is taken).
+  for (const char* how : {"?mode=ro", "?immutable=1"}) {
+    if (!copyRows || copied || kindOf(path_) != FileKind::Regular) break;
+    if (mainFileOnly && std::string(how) == "?mode=ro") continue;
+    std::string uri = "file:";
+    for (char ch : path_) {
+      if (ch == '%') uri += "%25";
+      else if (ch == '?') uri += "%3f";
+      else if (ch == '#') uri += "%23";
+      else uri += ch;
+    }
+    uri += how;
+    sqlite3* src = nullptr;
+    if (sqlite3_open_v2(uri.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+        SQLITE_OK) {
+      if (sqlite3_backup* b = sqlite3_backup_init(db_, "main", src, "main")) {
+        sqlite3_backup_step(b, -1);
+        copied = sqlite3_backup_finish(b) == SQLITE_OK;
+      }
+    }
+    sqlite3_close_v2(src);
   }
+  {
+    std::string ignored;
+    if (copied && check(&ignored) != Check::Usable) {
+      copied = false;
+      sqlite3_close_v2(db_);
+      sqlite3_open(":memory:", &db_);
+      sqlite3_busy_handler(db_, giveUpAtOnce, &lockedCount_);
+    }
+  }
+  const bool hadRows = copied && scalarText(db_, "SELECT count(*) FROM sqlite_master WHERE name='stats'") == "1";
+  createSchema();
+  logWarning("data.db: " + why + "; the file is left as it is and this run keeps its statistics in memory" +
+             (hadRows ? " (its rows were read in)" : ""));
+}
+
+void StatsDb::openFile() {
+  // Nothing is opened through a link or into a non-file: SQLite would write there.
+  for (const char* side : {"", "-wal", "-shm", "-journal"}) {
+    FileKind k = kindOf(path_ + side);
+    if (k == FileKind::Link || k == FileKind::Other) {
+      fallBackToMemory(std::string("data.db") + side + " is a link or not a file", true, true);
+      return;
+    }
+  }
+#ifndef _WIN32
+  // SQLite gives the -wal and -shm the main file's mode whatever the umask: the main file is made
+  // here for the owner only, and one an earlier version left open to others is narrowed.
+  if (kindOf(path_) == FileKind::Missing && !readOnlyMedium_) {
+    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+  } else if (!readOnlyMedium_) {
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077))
+      ::fchmod(fd, st.st_mode & 0700);
+    if (fd >= 0) ::close(fd);
+  }
+#endif
   for (int attempt = 0; attempt < 2; ++attempt) {
     // One thread uses the connection: no mutexes.
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    bool ok = rc == SQLITE_OK;
-    if (ok) {
-      sqlite3_busy_timeout(db_, 2000);
-      sqlite3_extended_result_codes(db_, 1);
-      ok = usable();
+    const int mode = readOnlyMedium_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, mode | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (rc != SQLITE_OK) {
+      std::string why = std::string("cannot be opened (") + sqlite3_errstr(rc) + ")";
+      if (!isDamage(rc)) return fallBackToMemory(why, true, false);
     }
-    bool readOnly = ok && sqlite3_db_readonly(db_, "main") == 1;
-    if (ok && !readOnly) {
+    std::string why;
+    Check c = Check::Damaged;
+    if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(db_, 1);
+      sqlite3_busy_handler(db_, giveUpAtOnce, &lockedCount_);
+      c = check(&why);
+    }
+    if (c == Check::Unavailable) return fallBackToMemory(why, true, false);
+    if (c == Check::Usable && sqlite3_db_readonly(db_, "main") == 1)
+      return fallBackToMemory("is read-only", true, false);
+    const bool tablesThere = c == Check::Usable &&
+                             scalarText(db_, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
+                                             "('stats','stickers')") == "2";
+    // Judged before anything is changed, so that a file set aside is exactly as it was found.
+    if (c == Check::Usable) c = schemaTakesRows(&why);
+    if (c == Check::Usable) {
+      // A lock held elsewhere may keep the older journal mode for this run; that is no damage.
+      sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+      exec("PRAGMA synchronous=NORMAL", "sync mode");
       // The figures read the whole covering index of every learner (about 4 MB after three years
       // of six learners' daily play); the default 2 MB page cache would re-read it from the file
       // at every report.
-      ok = exec("PRAGMA journal_mode=WAL", "WAL mode") && exec("PRAGMA synchronous=NORMAL", "sync mode") &&
-           exec("PRAGMA cache_size=-8192", "cache size") && createSchema();
-      if (ok) return true;
-    }
-    close();
-    if (attempt == 1) return false;
-    std::string aside = moveAside();
-    if (aside.empty()) return false;
-    movedAside_ = aside;
-    if (readOnly) {
-      // A sound file that cannot be written: its rows are copied into the fresh one.
-      sqlite3* src = nullptr;
-      sqlite3* dst = nullptr;
-      bool copied = false;
-      if (sqlite3_open_v2(aside.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-          sqlite3_open_v2(path_.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
-        if (sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main")) {
-          sqlite3_backup_step(b, -1);
-          copied = sqlite3_backup_finish(b) == SQLITE_OK;
+      exec("PRAGMA cache_size=-8192", "cache size");
+      char* err = nullptr;
+      rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, &err);
+      std::string msg = err ? err : sqlite3_errstr(rc);
+      sqlite3_free(err);
+      if (rc != SQLITE_OK && !isDamage(rc) && (rc & 0xff) != SQLITE_ERROR) {
+        // Busy or full: with both tables there the file serves as it is (an index comes later).
+        if (tablesThere) {
+          logWarning("data.db: a schema step is put off (" + msg + ")");
+          return;
         }
+        return fallBackToMemory("the tables could not be made (" + msg + ")", true, false);
       }
-      sqlite3_close_v2(src);
-      sqlite3_close_v2(dst);
-      if (!copied) logWarning("data.db: rows of the read-only file could not be copied");
+      if (rc == SQLITE_OK) return;
+      why = "the tables could not be made (" + msg + ")";
     }
+    logWarning("data.db: not usable: " + why);
+    close();
+    if (attempt == 1) return fallBackToMemory("a fresh file is not usable either", false, false);
+    std::string aside = moveAside();
+    if (aside.empty()) return fallBackToMemory("is damaged and could not be moved aside", false, false);
+    movedAside_ = aside;
   }
-  return false;
 }
 
 void StatsDb::checkpoint() {
@@ -297,14 +481,19 @@ int64_t StatsDb::startLesson(int uid, const std::string& lesson) {
   // The old chain dies with its scope, whatever handle it last had.
   visitScope_.reset();
   minuteTimer_ = 0;
+  if (!db_) return 0;  // closed
   visitRow_ = 0;
   visitUid_ = uid;
   visitLesson_ = lesson;
   visitDate_ = todayText(clock_);
-  Use u(prepare(kInsertVisit));
-  u.i(1, uid).t(2, lesson).t(3, visitDate_);
-  if (run(u.s, "recording a visit")) visitRow_ = sqlite3_last_insert_rowid(db_);
-  if (timers_ && visitRow_ != 0) {
+  visitId_ += 1;
+  visitLost_ = false;
+  PendingVisit& v = pendingVisit();
+  v.uid = uid;
+  v.lesson = lesson;
+  v.date = visitDate_;
+  flush();
+  if (timers_ && !visitLost_) {
     visitScope_ = std::make_unique<eng::Scope>();
     minuteTimer_ = timers_->every(
         60000,
@@ -326,42 +515,159 @@ void StatsDb::endLesson() {
   visitScope_.reset();
 }
 
+StatsDb::PendingVisit& StatsDb::pendingVisit() {
+  for (auto& p : pendingVisits_)
+    if (p.visit == visitId_) return p;
+  PendingVisit p;
+  p.visit = visitId_;
+  p.uid = visitUid_;
+  p.lesson = visitLesson_;
+  p.date = visitDate_;
+  p.row = visitRow_;
+  pendingVisits_.push_back(std::move(p));
+  return pendingVisits_.back();
+}
+
 void StatsDb::minuteTick() {
-  if (visitRow_ == 0) return;
-  Use u(prepare(kMinuteById));
-  u.i(1, visitRow_);
-  run(u.s, "counting a minute");
+  if (visitId_ == 0 || visitLost_) return;
+  pendingVisit().minutes += 1;
+  flush();
 }
 
 bool StatsDb::addStat(int uid, const std::string& lesson, const std::string& kind) {
   bool right = kind == "correct";
   if (!right && kind != "wrong") return false;
   if (onAnswer) onAnswer(right);
-  if (visitRow_ != 0 && uid == visitUid_ && lesson == visitLesson_) {
-    Use u(prepare(right ? kRightById : kWrongById));
-    u.i(1, visitRow_);
-    return run(u.s, "recording an answer");
+  if (!db_) return false;  // closed
+  if (visitId_ != 0 && uid == visitUid_ && lesson == visitLesson_) {
+    if (visitLost_) return false;
+    PendingVisit& v = pendingVisit();
+    (right ? v.right : v.wrong) += 1;
+  } else {
+    const std::string date = visitDate_.empty() ? todayText(clock_) : visitDate_;
+    PendingNewest* n = nullptr;
+    for (auto& p : pendingNewest_)
+      if (p.uid == uid && p.lesson == lesson && p.date == date) n = &p;
+    if (!n) {
+      pendingNewest_.push_back({uid, lesson, date, 0, 0});
+      n = &pendingNewest_.back();
+    }
+    (right ? n->right : n->wrong) += 1;
   }
-  const std::string date = visitDate_.empty() ? todayText(clock_) : visitDate_;
-  Use u(prepare(right ? kRightNewest : kWrongNewest));
-  u.i(1, uid).t(2, lesson).t(3, date);
-  return run(u.s, "recording an answer");
+  flush();
+  return !visitLost_ || uid != visitUid_ || lesson != visitLesson_;
+}
+
+size_t StatsDb::pendingWrites() const {
+  return pendingVisits_.size() + pendingNewest_.size() + pendingStickers_.size();
+}
+
+void StatsDb::scheduleRetry() {
+  if (!timers_ || retryScope_) return;
+  retryScope_ = std::make_unique<eng::Scope>();
+  timers_->after(
+      1000,
+      [this](const eng::TimerEvent&) {
+        // The scope goes first: flush may arm the next retry.
+        auto keep = std::move(retryScope_);
+        flush();
+      },
+      retryScope_.get());
+}
+
+// All pending writes in one transaction, or none of them. A lock, a full disk or an I/O error
+// keeps them for later; a write the database refuses for good (no such table, say) is dropped
+// with a log line so that it never holds up the others.
+bool StatsDb::flush() {
+  if (pendingWrites() == 0) return true;
+  if (!db_) return false;
+  if (!sqlite3_get_autocommit(db_)) return false;  // inside a caller's transaction: later
+  int failed = SQLITE_OK;
+  auto step = [&](sqlite3_stmt* st, const char* what) -> int {
+    int rc = st ? sqlite3_step(st) : sqlite3_errcode(db_);
+    if (st && (rc == SQLITE_DONE || rc == SQLITE_ROW)) return SQLITE_OK;
+    if (rc == SQLITE_OK) rc = SQLITE_ERROR;
+    if (isPassing(rc)) {
+      failed = rc;
+    } else {
+      logWarning(std::string("data.db: ") + what + " failed and is dropped: " + sqlite3_errstr(rc));
+    }
+    return rc;
+  };
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) failed = rc;
+  std::vector<std::pair<uint64_t, int64_t>> inserted;
+  std::vector<uint64_t> droppedVisits;
+  std::vector<size_t> droppedStickers;
+  for (size_t i = 0; failed == SQLITE_OK && i < pendingVisits_.size(); ++i) {
+    const PendingVisit& v = pendingVisits_[i];
+    if (v.row == 0) {
+      Use u(prepare(kInsertRow));
+      u.i(1, v.uid).t(2, v.lesson).t(3, v.date).i(4, v.right).i(5, v.wrong).i(6, 1 + v.minutes);
+      if (step(u.s, "recording a visit") == SQLITE_OK)
+        inserted.emplace_back(v.visit, sqlite3_last_insert_rowid(db_));
+      else if (failed == SQLITE_OK)
+        droppedVisits.push_back(v.visit);
+    } else if (v.right || v.wrong || v.minutes) {
+      Use u(prepare(kAddById));
+      u.i(1, v.right).i(2, v.wrong).i(3, v.minutes).i(4, v.row);
+      step(u.s, "counting a visit");
+    }
+  }
+  for (size_t i = 0; failed == SQLITE_OK && i < pendingNewest_.size(); ++i) {
+    const PendingNewest& n = pendingNewest_[i];
+    Use u(prepare(kAddNewest));
+    u.i(1, n.right).i(2, n.wrong).i(3, n.uid).t(4, n.lesson).t(5, n.date);
+    step(u.s, "recording an answer");
+  }
+  for (size_t i = 0; failed == SQLITE_OK && i < pendingStickers_.size(); ++i) {
+    const PendingSticker& p = pendingStickers_[i];
+    Use u(prepare(kInsertSticker));
+    u.i(1, p.uid).t(2, p.image).t(3, wholeText(p.x)).t(4, wholeText(p.y)).t(5, wholeText(p.sprite)).i(6, p.ord);
+    if (step(u.s, "storing a sticker") != SQLITE_OK && failed == SQLITE_OK) droppedStickers.push_back(i);
+  }
+  if (failed == SQLITE_OK) {
+    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) failed = rc;
+  }
+  if (failed != SQLITE_OK) {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!flushFailing_)
+      logWarning(std::string("data.db: writing put off (") + sqlite3_errstr(failed) + "); it is retried");
+    flushFailing_ = true;
+    scheduleRetry();
+    return false;
+  }
+  if (flushFailing_) logWarning("data.db: the put-off writes are stored");
+  flushFailing_ = false;
+  for (auto& [visit, row] : inserted)
+    if (visit == visitId_) visitRow_ = row;
+  for (uint64_t v : droppedVisits)
+    if (v == visitId_) visitLost_ = true;
+  stickerDrops_ += droppedStickers.size();
+  pendingVisits_.clear();
+  pendingNewest_.clear();
+  pendingStickers_.clear();
+  return true;
 }
 
 bool StatsDb::init(int uid, const std::string& lesson, const std::string& date, int64_t minutes, int64_t right,
                    int64_t wrong) {
+  flush();
   Use u(prepare(kInsertRow));
   u.i(1, uid).t(2, lesson).t(3, date).i(4, right).i(5, wrong).i(6, minutes);
   return run(u.s, "importing a row");
 }
 
 bool StatsDb::deleteUser(int uid) {
+  flush();
   Use u(prepare(kDeleteStats));
   u.i(1, uid);
   return run(u.s, "deleting a learner's rows");
 }
 
 bool StatsDb::deleteUserData(int uid) {
+  flush();
   Transaction tx(*this);
   if (!tx.ok()) return false;
   if (!clearStickers(uid) || !deleteUser(uid)) return false;
@@ -384,6 +690,7 @@ std::optional<int64_t> roundHalfUp(double v) {
 }
 
 std::vector<StickerRow> StatsDb::getStickers(int uid) {
+  flush();
   std::vector<StickerRow> out;
   Use u(prepare(kSelectStickers));
   if (!u.s) return out;
@@ -412,6 +719,9 @@ std::vector<StickerRow> StatsDb::getStickers(int uid) {
     out.push_back({*image, *x, *y, *sprite, *id});
   }
   if (rc != SQLITE_DONE) logWarning(std::string("data.db: reading stickers failed: ") + sqlite3_errmsg(db_));
+  // Placed but still waiting for the database: shown all the same (no id yet, so not movable).
+  for (const auto& p : pendingStickers_)
+    if (p.uid == uid) out.push_back({p.image, wholeText(p.x), p.y, p.sprite, 0});
   return out;
 }
 
@@ -424,12 +734,15 @@ bool StatsDb::newSticker(int uid, StickerObject& st, int64_t ord) {
   }
   st.x = double(*x);
   st.y = double(*y);
-  Use u(prepare(kInsertSticker));
-  u.i(1, uid).t(2, st.imgname).t(3, wholeText(*x)).t(4, wholeText(*y)).t(5, wholeText(st.sprite)).i(6, ord);
-  return run(u.s, "storing a sticker");
+  // Placed during play: it waits with the answers if the database is busy.
+  pendingStickers_.push_back({uid, st.imgname, *x, *y, ord, st.sprite});
+  const size_t droppedBefore = stickerDrops_;
+  flush();
+  return stickerDrops_ == droppedBefore;
 }
 
 bool StatsDb::writeSticker(int uid, std::vector<StickerEntry>& list) {
+  flush();
   Transaction tx(*this);
   if (!tx.ok()) return false;
   for (size_t k = 0; k < list.size(); ++k) {
@@ -450,6 +763,7 @@ bool StatsDb::writeSticker(int uid, std::vector<StickerEntry>& list) {
 }
 
 bool StatsDb::updateSticker(int uid, std::vector<StickerEntry>& list) {
+  flush();
   Transaction tx(*this);
   if (!tx.ok()) return false;
   for (size_t k = 0; k < list.size(); ++k) {
@@ -470,6 +784,7 @@ bool StatsDb::updateSticker(int uid, std::vector<StickerEntry>& list) {
 }
 
 bool StatsDb::clearStickers(int uid) {
+  flush();
   Use u(prepare(kDeleteStickers));
   u.i(1, uid);
   return run(u.s, "clearing stickers");

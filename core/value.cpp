@@ -89,7 +89,7 @@ std::optional<double> parseDecimal(std::string_view s) {
   return v;
 }
 
-int readInt(const Value& v, int def, int lo, int hi, OutOfRange mode) {
+std::optional<int> readIntChecked(const Value& v, int lo, int hi, OutOfRange mode) {
   std::optional<long long> n;
   if (v.isNumber()) {
     double d = v.asNumber();
@@ -100,10 +100,14 @@ int readInt(const Value& v, int def, int lo, int hi, OutOfRange mode) {
   } else if (v.isText()) {
     if (auto p = parseWholeNumber(v.asText())) n = *p;
   }
-  if (!n) return def;
-  if (*n < lo) return mode == OutOfRange::Clamp ? lo : def;
-  if (*n > hi) return mode == OutOfRange::Clamp ? hi : def;
+  if (!n) return std::nullopt;
+  if (*n < lo) return mode == OutOfRange::Clamp ? std::optional<int>(lo) : std::nullopt;
+  if (*n > hi) return mode == OutOfRange::Clamp ? std::optional<int>(hi) : std::nullopt;
   return static_cast<int>(*n);
+}
+
+int readInt(const Value& v, int def, int lo, int hi, OutOfRange mode) {
+  return readIntChecked(v, lo, hi, mode).value_or(def);
 }
 
 }  // namespace core

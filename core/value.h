@@ -62,5 +62,7 @@ enum class OutOfRange { Clamp, Default };
 // A stored whole number: a number of this run, or text that parses strictly. Not a number gives
 // `def`; outside [lo, hi] gives `def` or the nearest bound, as `mode` says.
 int readInt(const Value& v, int def, int lo, int hi, OutOfRange mode);
+// The same without a default: nullopt where readInt would give `def`.
+std::optional<int> readIntChecked(const Value& v, int lo, int hi, OutOfRange mode);
 
 }  // namespace core

@@ -41,7 +41,7 @@ GameScene::~GameScene() {
 
 void GameScene::create() {
   zarn::statsAdd(cfg_.id, "played");
-  if (auto* db = core::stats::installed()) visitRow_ = db->visitRow();
+  if (auto* db = core::stats::installed()) visitRow_ = db->visitId();
   onCreate();
 }
 
@@ -71,7 +71,7 @@ void GameScene::hide(eng::ScenePhase phase) {
   for (auto id : frameListeners_) engine().removeFrameListener(id);
   frameListeners_.clear();
   // Only this visit's minute count stops; a game that opened meanwhile keeps its own.
-  if (auto* db = core::stats::installed(); db && visitRow_ != 0 && db->visitRow() == visitRow_)
+  if (auto* db = core::stats::installed(); db && visitRow_ != 0 && db->visitId() == visitRow_)
     core::stats::endLesson();
   onHideDid();
 }
@@ -84,7 +84,7 @@ void GameScene::nextGame(bool skipLesson) {
     zarn::pickSticker();
     return;
   }
-  if (!skipLesson && core::lesson::checkLessonPlan(cfg_.id)) {
+  if (!skipLesson && cfg_.lessonStep && core::lesson::checkLessonPlan(cfg_.id)) {
     core::lesson::nextLesson();
     return;
   }

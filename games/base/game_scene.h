@@ -35,6 +35,8 @@ struct GameConfig {
   ExitAt exitAt = ExitAt::Did;
   // The background picture; empty: images/bg/<bgList[id]>.jpg (none when there is no entry).
   std::string background;
+  // Whether the round hook counts rounds of a running lesson plan (scenes no plan names skip it).
+  bool lessonStep = true;
 };
 
 // Display objects that belong to the current round; `clear` removes them all.
@@ -130,7 +132,7 @@ class GameScene : public eng::Scene {
   GameConfig cfg_;
   bool sceneActive_ = false;
   bool leaving_ = false;
-  int64_t visitRow_ = 0;
+  uint64_t visitRow_ = 0;  // the visit (StatsDb::visitId) this scene began
   eng::Ref<eng::Image> bg_;
   eng::Ref<zarn::ExitControl> exit_;
   std::vector<uint64_t> frameListeners_;

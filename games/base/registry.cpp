@@ -16,9 +16,13 @@
 #include "games/math/ordering.h"
 #include "games/language/spelling.h"
 #include "games/language/sight.h"
+#include "games/language/verbnoun.h"
 #include "games/science/animals.h"
 #include "games/science/senses.h"
 #include "games/science/body.h"
+#include "games/science/geography.h"
+#include "games/science/photosynth.h"
+#include "games/science/dinosaurs.h"
 
 namespace pellux::games {
 namespace {
@@ -30,6 +34,9 @@ const std::vector<std::pair<std::string, Maker>>& table() {
   static const std::vector<std::pair<std::string, Maker>> t = {
       {"compound", [] { return std::make_unique<CompoundScene>(); }},
       {"contractions", [] { return std::make_unique<ContractionsScene>(); }},
+      // Older scenes that nothing in the app opens.
+      {"compound_old", [] { return makeOlderCompoundScene(); }},
+      {"contractions_old", [] { return makeOlderContractionsScene(); }},
       {"counting", [] { return std::make_unique<CountingScene>(); }},
       {"fractions", [] { return std::make_unique<FractionsScene>(); }},
       {"addsub", [] { return std::make_unique<AddSubScene>(); }},
@@ -38,9 +45,13 @@ const std::vector<std::pair<std::string, Maker>>& table() {
       {"patterns", [] { return std::make_unique<PatternsScene>(); }},
       {"spelling", [] { return std::make_unique<SpellingScene>(); }},
       {"sight", [] { return std::make_unique<SightScene>(); }},
+      {"verbnoun", [] { return std::make_unique<VerbNounScene>(); }},
       {"animals", [] { return std::make_unique<AnimalsScene>(); }},
       {"senses", [] { return std::make_unique<SensesScene>(); }},
       {"body", [] { return std::make_unique<BodyScene>(); }},
+      {"geography", [] { return std::make_unique<GeographyScene>(); }},
+      {"photosynth", [] { return std::make_unique<PhotosynthScene>(); }},
+      {"dinosaurs", [] { return std::make_unique<DinosaursScene>(); }},
       {"ordering", [] { return std::make_unique<OrderingScene>(); }},
   };
   return t;

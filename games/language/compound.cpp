@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "app/globals.h"
 #include "core/content.h"
@@ -9,6 +10,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/device/clock.h"
+#include "engine/display/shapes.h"
 #include "engine/input/input.h"
 #include "kit/celebrations.h"
 #include "kit/utilities.h"
@@ -26,6 +28,12 @@ constexpr eng::Ms kSlideMs = 600, kJoinMs = 300, kWordInDelay = 100, kWordClipAt
                   kWordOutAt = 2200, kFadeMs = 300, kReturnMs = 300, kNextRoundMs = 7000, kCaptionMs = 600;
 constexpr float kFishStartX = 280, kFishStartDrop = 65, kRippleDrop = 50, kLegAcross = 140;
 constexpr eng::Ms kLegMs = 325, kRippleMs = 500;
+constexpr float kVeilAlpha = 0.7f, kLargeApart = 100;
+
+std::string lowered(std::string s) {
+  for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
 
 eng::Engine& engine() { return eng::Engine::current(); }
 
@@ -37,7 +45,7 @@ constexpr std::array<std::pair<const char*, const char*>, 39> kBuiltInPairs{{
     {"dragon", "fly"},   {"star", "fish"},    {"jelly", "fish"},   {"gold", "fish"},   {"bed", "room"},
     {"bath", "room"},    {"class", "room"},   {"cup", "cake"},     {"pan", "cake"},    {"tooth", "brush"},
     {"tooth", "paste"},  {"pop", "corn"},     {"sea", "shell"},    {"sea", "horse"},   {"cow", "boy"},
-    {"rattle", "snake"}, {"water", "melon"},  {"grass", "hopper"}, {"lady", "bug"},    {"air", "plane"},
+    {"rattle", "snake"}, {"water", "melon"},  {"egg", "shell"},   {"lady", "bug"},    {"air", "plane"},
     {"tool", "box"},     {"note", "book"},    {"bath", "tub"},     {"pine", "apple"},
 }};
 
@@ -65,6 +73,7 @@ CompoundTable CompoundTable::load(const std::string& contentFolder) {
       t.pairs.push_back({p.first, p.second, p.clip.name()});
     }
     for (const auto& h : c.halves) t.halfClips[h.half] = h.clip.name();
+    t.crossWords.insert(c.crossWords.begin(), c.crossWords.end());
     if (auto it = c.clips.find("instructions"); it != c.clips.end()) t.instructions = it->second.name();
   } catch (const core::content::ContentError& e) {
     core::logWarning(std::string("compound: built-in words, ") + e.what());
@@ -85,9 +94,51 @@ std::string CompoundTable::wordClip(const std::string& first, const std::string&
   return "compound/" + first + second;
 }
 
-std::vector<HalfPlan> planCompoundRound(std::vector<CompoundTable::Pair>& pairs, eng::Random& random) {
+bool compoundCanShare(const CompoundTable::Pair& a, const CompoundTable::Pair& b, const std::set<std::string>& words) {
+  auto crosses = [&](const CompoundTable::Pair& x, const CompoundTable::Pair& y) {
+    return x.first != y.first && x.second != y.second && words.count(x.first + y.second);
+  };
+  return !crosses(a, b) && !crosses(b, a);
+}
+
+namespace {
+
+// Depth-first over the list's order: the first board of `want` pairs that can all share, as
+// indices; fewer when no such board exists.
+bool pickBoard(const std::vector<CompoundTable::Pair>& pairs, const std::set<std::string>& words, size_t from,
+               size_t want, std::vector<size_t>& picked) {
+  if (picked.size() == want) return true;
+  for (size_t i = from; i < pairs.size(); ++i) {
+    bool fits = true;
+    for (size_t j : picked) fits = fits && compoundCanShare(pairs[i], pairs[j], words);
+    if (!fits) continue;
+    picked.push_back(i);
+    if (pickBoard(pairs, words, i + 1, want, picked)) return true;
+    picked.pop_back();
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<HalfPlan> planCompoundRound(std::vector<CompoundTable::Pair>& pairs, const std::set<std::string>& crossWords,
+                                        eng::Random& random) {
   zarn::shuffle(pairs, random);
-  const size_t n = std::min<size_t>(pairs.size(), kCompoundPairsPerRound);
+  std::set<std::string> words = crossWords;
+  for (const auto& p : pairs) words.insert(p.first + p.second);
+  const size_t want = std::min<size_t>(pairs.size(), kCompoundPairsPerRound);
+  std::vector<size_t> picked;
+  if (!pickBoard(pairs, words, 0, want, picked)) {
+    picked.clear();  // no clean board: deal the first pairs as they come
+    for (size_t i = 0; i < want; ++i) picked.push_back(i);
+  }
+  std::vector<CompoundTable::Pair> front, rest;
+  std::vector<bool> taken(pairs.size(), false);
+  for (size_t i : picked) taken[i] = true;
+  for (size_t i = 0; i < pairs.size(); ++i) (taken[i] ? front : rest).push_back(pairs[i]);
+  front.insert(front.end(), rest.begin(), rest.end());
+  pairs = std::move(front);
+  const size_t n = want;
   std::vector<int> leftRows{-2, -1, 0, 1, 2}, rightRows{-2, -1, 0, 1, 2};
   zarn::shuffle(leftRows, random);
   zarn::shuffle(rightRows, random);
@@ -107,8 +158,18 @@ float compoundHomeX(bool left, float width) {
 }
 
 bool compoundPairs(const std::string& leftText, const std::string& leftPartner, const std::string& rightText,
-                   const std::string& rightPartner) {
+                   const std::string& rightPartner, bool foldCase) {
+  if (foldCase) return lowered(rightText) == lowered(leftPartner) || lowered(leftText) == lowered(rightPartner);
   return rightText == leftPartner || leftText == rightPartner;
+}
+
+TwoColumnStyle olderCompoundStyle() {
+  TwoColumnStyle s;
+  s.id = "compound_old";
+  s.background = "images/bg/chalkboard.jpg";
+  s.fish = false;
+  s.lessonStep = false;
+  return s;
 }
 
 FishLook compoundFish(int n, int sticker) {
@@ -127,8 +188,16 @@ CompoundScene::CompoundScene() : CompoundScene(CompoundTable::load(core::content
                                     return e ? e->resourcesDir() : std::string();
                                   }()))) {}
 
-CompoundScene::CompoundScene(CompoundTable table)
-    : GameScene({"compound", ExitAt::Will, ""}), table_(std::move(table)) {
+std::unique_ptr<GameScene> makeOlderCompoundScene() {
+  auto* e = eng::Engine::currentOrNull();
+  return std::make_unique<CompoundScene>(
+      CompoundTable::load(core::content::folderIn(e ? e->resourcesDir() : std::string())), olderCompoundStyle());
+}
+
+CompoundScene::CompoundScene(CompoundTable table, TwoColumnStyle style)
+    : GameScene({style.id, ExitAt::Will, style.background, style.lessonStep}),
+      table_(std::move(table)),
+      style_(std::move(style)) {
   // A board needs five pairs.
   if (int(table_.pairs.size()) < kCompoundPairsPerRound) table_ = CompoundTable::builtIn();
 }
@@ -146,12 +215,13 @@ void CompoundScene::startRound() {
   round.clear();
   halves_.clear();
   joinedWord_.reset();
+  veil_.reset();
   chosenLeft_.reset();
   chosenRight_.reset();
   rightCount_ = 0;
   won_ = false;
 
-  for (const auto& plan : planCompoundRound(table_.pairs, random())) {
+  for (const auto& plan : planCompoundRound(table_.pairs, table_.crossWords, random())) {
     Half h;
     h.word = plan.text;
     h.partner = plan.partner;
@@ -176,6 +246,8 @@ void CompoundScene::startRound() {
     });
     halves_.push_back(std::move(h));
   }
+  // The way out stays above the board.
+  if (const auto& x = exitControl()) x->toFront();
 }
 
 void CompoundScene::tapHalf(size_t index) {
@@ -198,18 +270,78 @@ void CompoundScene::judge() {
   // A half still sliding in would be pulled back by its slide.
   engine().tweens().cancel(halves_[l].slide);
   engine().tweens().cancel(halves_[r].slide);
-  const Half &a = halves_[l], &b = halves_[r];
-  if (compoundPairs(a.word, a.partner, b.word, b.partner))
+  if (pairs(halves_[l], halves_[r]))
     rightPairing(l, r);
   else
     wrongPairing(l, r);
 }
 
+bool CompoundScene::pairs(const Half& left, const Half& right) const {
+  return compoundPairs(left.word, left.partner, right.word, right.partner, style_.foldCase);
+}
+
 void CompoundScene::rightPairing(size_t l, size_t r) {
   roundLocked = true;
+  halves_[l].joined = halves_[r].joined = true;
+  if (style_.veil)
+    showLarge(l, r);
+  else
+    joinInMiddle(l, r);
+  streak_->inc();
+  recordAnswer(true);
+  ++rightCount_;
+  if (style_.fish) after(kFishAt, [this] { fishJump(); });
+
+  after(kWordOutAt, [this, l, r] {
+    if (l >= halves_.size() || r >= halves_.size()) return;
+    auto fadeOut = [this](const eng::Ref<eng::DisplayObject>& o, bool unlocks) {
+      eng::Tween out;
+      out.alpha = 0;
+      out.time = kFadeMs;
+      // A won round stays locked until the next one is built.
+      if (unlocks)
+        out.onComplete = [this](eng::DisplayObject&) {
+          if (!won_) roundLocked = false;
+          if (veil_ && !veil_->removed()) veil_->removeSelf();
+          veil_.reset();
+        };
+      tweenTo(o, out);
+    };
+    if (style_.veil) {
+      fadeOut(halves_[l].text, true);
+      fadeOut(halves_[r].text, false);
+    } else if (joinedWord_) {
+      fadeOut(joinedWord_, true);
+    }
+    if (rightCount_ >= kCompoundPairsPerRound && !won_) winRound();
+  });
+}
+
+void CompoundScene::showLarge(size_t l, size_t r) {
+  auto veil = round.add(eng::newRect(&view(), screenMiddleX, screenMiddleY, screenWidth, screenHeight));
+  veil->setFillColor({0, 0, 0, 1});
+  veil->alpha = kVeilAlpha;
+  veil->name = "veil";
+  veil_ = veil;
+  for (auto [i, dy] : {std::pair{l, -kLargeApart}, std::pair{r, kLargeApart}}) {
+    Half& h = halves_[i];
+    h.text->toFront();
+    eng::Tween move;
+    move.x = screenMiddleX;
+    move.y = screenMiddleY + dy;
+    move.xScale = move.yScale = kJoinScale;
+    move.alpha = 1;
+    move.time = kJoinMs;
+    move.ease = eng::Ease::OutBack;
+    tweenTo(h.text, move);
+  }
+  // The way out stays above the veil.
+  if (const auto& x = exitControl()) x->toFront();
+}
+
+void CompoundScene::joinInMiddle(size_t l, size_t r) {
   Half& a = halves_[l];
   Half& b = halves_[r];
-  a.joined = b.joined = true;
   auto join = [this](Half& h, float x) {
     eng::Tween move;
     move.x = x;
@@ -243,25 +375,6 @@ void CompoundScene::rightPairing(size_t l, size_t r) {
   joinedWord_ = word;
 
   after(kWordClipAt, [this, first, second] { say({table_.wordClip(first, second)}); });
-  streak_->inc();
-  recordAnswer(true);
-  ++rightCount_;
-  after(kFishAt, [this] { fishJump(); });
-
-  eng::Weak<zarn::StyledText> weak = word;
-  after(kWordOutAt, [this, weak] {
-    if (auto w = weak.lock()) {
-      eng::Tween out;
-      out.alpha = 0;
-      out.time = kFadeMs;
-      // A won round stays locked until the next one is built.
-      out.onComplete = [this](eng::DisplayObject&) {
-        if (!won_) roundLocked = false;
-      };
-      tweenTo(w, out);
-    }
-    if (rightCount_ >= kCompoundPairsPerRound && !won_) winRound();
-  });
 }
 
 void CompoundScene::wrongPairing(size_t l, size_t r) {
@@ -366,6 +479,7 @@ void CompoundScene::fishJump() {
   // The words stay readable over the fish.
   for (const auto& o : round.all())
     if (o && !o->removed()) o->toFront();
+  if (const auto& x = exitControl()) x->toFront();
 }
 
 void CompoundScene::splash() {
@@ -390,8 +504,7 @@ std::vector<ProbeItem> CompoundScene::probe() const {
     bool right = true;
     if (other) {
       const Half& o = halves_[*other];
-      right = h.left ? compoundPairs(h.word, h.partner, o.word, o.partner)
-                     : compoundPairs(o.word, o.partner, h.word, h.partner);
+      right = h.left ? pairs(h, o) : pairs(o, h);
     }
     out.push_back({h.left ? "firstHalf" : "secondHalf", h.text, double(i), right});
   }

@@ -4,7 +4,9 @@
 // random order. The child taps one half on each side; a right pairing joins in the middle, is
 // spoken, and a fish leaps across the screen with a splash. Five joined words win the round.
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ struct CompoundTable {
   };
   std::vector<Pair> pairs;                       // shuffled in place at every round
   std::map<std::string, std::string> halfClips;  // half -> "compound/<half>"
+  std::set<std::string> crossWords;              // real words that halves of two pairs make
   std::string instructions = "compound/instructions";
 
   static CompoundTable builtIn();
@@ -47,10 +50,16 @@ struct HalfPlan {
   bool left = true;  // a first half, in the left column
   int row = 0;       // -2 to 2
 };
-// The round: shuffles `pairs` in place, takes its first five pairs, then shuffles the rows -2 to
-// 2 once for the left column and once for the right. Pair k's halves are entries 2k (left) and
-// 2k + 1 (right). Fewer pairs give fewer halves.
-std::vector<HalfPlan> planCompoundRound(std::vector<CompoundTable::Pair>& pairs, eng::Random& random);
+// Whether two pairs may stand on one board: neither's first half makes, with the other's second
+// half, one of `words` (the cross words and every pair's word) unless the halves read alike,
+// which the pairing rule already takes as right.
+bool compoundCanShare(const CompoundTable::Pair& a, const CompoundTable::Pair& b, const std::set<std::string>& words);
+// The round: shuffles `pairs` in place and moves to its front the first five, in that order, that
+// can all share a board (the next pair in order is passed over when it cannot); then shuffles the
+// rows -2 to 2 once for the left column and once for the right. Pair k's halves are entries 2k
+// (left) and 2k + 1 (right). Fewer pairs give fewer halves.
+std::vector<HalfPlan> planCompoundRound(std::vector<CompoundTable::Pair>& pairs, const std::set<std::string>& crossWords,
+                                        eng::Random& random);
 
 // The centre height of a row.
 float compoundRowY(int row);
@@ -61,7 +70,7 @@ float compoundHomeX(bool left, float width);
 // Whether the chosen left half (its text and partner) and the chosen right half make one of the
 // board's words: halves that read alike count alike.
 bool compoundPairs(const std::string& leftText, const std::string& leftPartner, const std::string& rightText,
-                   const std::string& rightPartner);
+                   const std::string& rightPartner, bool foldCase = false);
 
 // The picture and size of fish `n` (1 to 12); `sticker` (1 to 6) picks the picture of the fish 4
 // to 12.
@@ -71,10 +80,22 @@ struct FishLook {
 };
 FishLook compoundFish(int n, int sticker);
 
+// Where the older two-column scenes differ from Compound Words.
+struct TwoColumnStyle {
+  std::string id = "compound";
+  std::string background;   // empty: the bgList picture of `id`
+  bool fish = true;         // a fish jumps at each right pairing
+  bool lessonStep = true;   // the round hook counts lesson-plan rounds
+  bool veil = false;        // a right pairing stands large over a veil instead of joining into one word
+  bool foldCase = false;    // texts are judged in lower case
+};
+// The older compound-word scene: no fish, no lesson plan, its own background.
+TwoColumnStyle olderCompoundStyle();
+
 class CompoundScene : public GameScene {
  public:
   CompoundScene();  // the words of the app's content folder
-  explicit CompoundScene(CompoundTable table);
+  explicit CompoundScene(CompoundTable table, TwoColumnStyle style = {});
 
   struct Half {
     eng::Ref<zarn::StyledText> text;
@@ -94,6 +115,9 @@ class CompoundScene : public GameScene {
   bool won() const { return won_; }
   bool firstFish() const { return firstFish_; }
   const CompoundTable& table() const { return table_; }
+  const TwoColumnStyle& style() const { return style_; }
+  // The veil of the pairing being shown (null when none).
+  const eng::Ref<eng::DisplayObject>& veil() const { return veil_; }
   // The last word joined in the middle (null before the first).
   const eng::Ref<zarn::StyledText>& joinedWord() const { return joinedWord_; }
   std::vector<ProbeItem> probe() const override;
@@ -106,12 +130,17 @@ class CompoundScene : public GameScene {
   void tapHalf(size_t index);
   void judge();
   void rightPairing(size_t left, size_t right);
+  void joinInMiddle(size_t left, size_t right);
+  void showLarge(size_t left, size_t right);
+  bool pairs(const Half& left, const Half& right) const;
   void wrongPairing(size_t left, size_t right);
   void winRound();
   void fishJump();
   void splash();
 
   CompoundTable table_;
+  TwoColumnStyle style_;
+  eng::Ref<eng::DisplayObject> veil_;
   std::optional<StreakText> streak_;
   std::vector<Half> halves_;
   std::optional<size_t> chosenLeft_, chosenRight_;
@@ -120,5 +149,8 @@ class CompoundScene : public GameScene {
   bool firstFish_ = true;
   eng::Ref<zarn::StyledText> joinedWord_;
 };
+
+// `compound_old`, on the words of the app's content folder.
+std::unique_ptr<GameScene> makeOlderCompoundScene();
 
 }  // namespace pellux::games

@@ -38,9 +38,9 @@ constexpr std::array<std::pair<const char*, const char*>, 47> kBuiltInPairs{{
     {"where's", "where is"},  {"who's", "who is"},      {"how's", "how is"},      {"that's", "that is"},
     {"I'll", "I will"},       {"you'll", "you will"},   {"he'll", "he will"},     {"she'll", "she will"},
     {"it'll", "it will"},     {"we'll", "we will"},     {"they'll", "they will"}, {"I've", "I have"},
-    {"you've", "you have"},   {"we've", "we have"},     {"they've", "they have"}, {"I'd", "I had"},
-    {"you'd", "you had"},     {"he'd", "he had"},       {"she'd", "she had"},     {"we'd", "we had"},
-    {"they'd", "they had"},   {"how'd", "how did"},     {"where'd", "where did"}, {"why'd", "why did"},
+    {"you've", "you have"},   {"we've", "we have"},     {"they've", "they have"}, {"that'll", "that will"},
+    {"who'll", "who will"},     {"what'll", "what will"},       {"who've", "who have"},     {"what're", "what are"},
+    {"mustn't", "must not"},   {"how'd", "how did"},     {"where'd", "where did"}, {"why'd", "why did"},
     {"isn't", "is not"},      {"aren't", "are not"},    {"wasn't", "was not"},    {"weren't", "were not"},
     {"don't", "do not"},      {"doesn't", "does not"},  {"didn't", "did not"},    {"can't", "cannot"},
     {"couldn't", "could not"}, {"won't", "will not"},   {"wouldn't", "would not"}, {"shouldn't", "should not"},
@@ -88,6 +88,36 @@ ContractionsTable ContractionsTable::load(const std::string& contentFolder) {
 
 std::string contractionClip(const std::string& text) {
   return "contractions/" + core::content::contractionClipName(text);
+}
+
+CompoundTable olderContractionsBoard(const ContractionsTable& table) {
+  CompoundTable t;
+  for (const auto& p : table.pairs) {
+    // No joined word is spoken; each side speaks its own clip.
+    t.pairs.push_back({p.contraction, p.longForm, ""});
+    t.halfClips[p.contraction] = contractionClip(p.contraction);
+    t.halfClips[p.longForm] = contractionClip(p.longForm);
+  }
+  t.instructions = table.instructions;
+  return t;
+}
+
+TwoColumnStyle olderContractionsStyle() {
+  TwoColumnStyle s;
+  s.id = "contractions_old";
+  s.background = "images/bg/chalkboard.jpg";
+  s.fish = false;
+  s.lessonStep = false;
+  s.veil = true;
+  s.foldCase = true;
+  return s;
+}
+
+std::unique_ptr<GameScene> makeOlderContractionsScene() {
+  auto* e = eng::Engine::currentOrNull();
+  return std::make_unique<CompoundScene>(
+      olderContractionsBoard(ContractionsTable::load(core::content::folderIn(e ? e->resourcesDir() : std::string()))),
+      olderContractionsStyle());
 }
 
 const std::array<FallLane, 4>& contractionLanes() { return kLanes; }

@@ -4,6 +4,7 @@
 // asteroid it stands for explodes it and a new one takes its lane; nine hits win the round, the
 // first asteroid to reach the ground loses it.
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/display/image.h"
 #include "games/base/game_scene.h"
 #include "games/base/play_kit.h"
+#include "games/language/compound.h"
 #include "kit/text.h"
 
 namespace eng {
@@ -35,6 +37,13 @@ struct ContractionsTable {
 
 // "contractions/" + the text lower-cased without blanks and apostrophes.
 std::string contractionClip(const std::string& text);
+
+// The older two-column form (`contractions_old`) is the compound board with contractions on the
+// left and their long forms on the right, judged in lower case, each right pairing shown large
+// over a veil; no lesson plan, its own background.
+CompoundTable olderContractionsBoard(const ContractionsTable& table);
+TwoColumnStyle olderContractionsStyle();
+std::unique_ptr<GameScene> makeOlderContractionsScene();
 
 struct FallLane {
   float startX, startY, turn, endX, endY, textX, textY;

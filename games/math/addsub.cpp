@@ -333,7 +333,7 @@ void AddSubScene::buildStandard() {
       cardDelay = 4000;
       break;
   }
-  buildCards(planCards(2, task_.answer + 10, task_.answer, random()), cardDelay, screenBottom - 140);
+  buildCards(planCards(kLowestWrongCard, task_.answer + 10, task_.answer, random()), cardDelay, screenBottom - 140);
   say(taskClips(task_, table_));
   showOptionsAt(cardDelay + 100);
 }
@@ -344,7 +344,7 @@ void AddSubScene::buildHard() {
   taskText_ = round.add(slideText(layer_.get(), &scope(), task_.text(false), 150, 7, screenMiddleX, screenTop - 100,
                                   screenMiddleY - 100, 300));
   taskText_->name = "addsubTask";
-  buildCards(planCards(2, task_.answer + 10, task_.answer, random()), 2500, screenBottom - 150);
+  buildCards(planCards(kLowestWrongCard, task_.answer + 10, task_.answer, random()), 2500, screenBottom - 150);
   say(taskClips(task_, table_));
   showOptionsAt(2600);
 }

@@ -62,6 +62,9 @@ AddSubTask planHardTask(int maxNumber, eng::Random& random);
 float counterSizeFor(int n);
 // Three distinct wrong numbers from lo to hi (none equal to the answer), then the answer.
 std::vector<int> planCards(int lo, int hi, int answer, eng::Random& random);
+// The lowest wrong card of standard and hard rounds: from 1, so a card showing 1 can be wrong too
+// and never gives the answer away.
+inline constexpr int kLowestWrongCard = 1;
 // The spoken task: the first number, then plus/minus and each further number, then equals.
 std::vector<std::string> taskClips(const AddSubTask& task, const AddSubTable& table);
 
@@ -153,7 +156,7 @@ class AddSubScene : public GameScene {
   AddSubTable table_;
   int roundCycle_ = 1;
   int streak_ = 0;
-  int maxNumber_ = kAddSubMaxNumber;
+  int maxNumber_ = kAddSubDefaultMax;
   int serial_ = 0;  // counts rounds, so a round's timers know their own
   AddSubKind kind_ = AddSubKind::Standard;
   AddSubTask task_;

@@ -52,7 +52,7 @@ std::string addsubTypeKey(int k, int learnerId) {
 }
 
 int addsubStoredMax() {
-  return core::fileHandler::getInt(addsubMaxKey(core::profile::currentId), kAddSubMaxNumber, kAddSubMinNumber,
+  return core::fileHandler::getInt(addsubMaxKey(core::profile::currentId), kAddSubDefaultMax, kAddSubMinNumber,
                                    kAddSubMaxNumber, core::OutOfRange::Clamp);
 }
 

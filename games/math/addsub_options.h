@@ -20,14 +20,17 @@ namespace pellux::games {
 
 inline constexpr int kAddSubMinNumber = 5;
 inline constexpr int kAddSubMaxNumber = 25;
+// A learner with no stored choice starts at 5: two numbers make at most 10, what two hands can
+// count, and three numbers at most 15 counters, few enough to count one by one at four.
+inline constexpr int kAddSubDefaultMax = 5;
 
 // "addsub_max" + id.
 std::string addsubMaxKey(int learnerId);
 // "addsub_type" + k + id, k = 1 (three numbers), 2 (dice), 3 (operators).
 std::string addsubTypeKey(int k, int learnerId);
 
-// The current learner's largest number: a stored whole number clamped to 5..25; 25 when the key
-// holds no number (the file is left as it is).
+// The current learner's largest number: a stored whole number clamped to 5..25; the default when
+// the key holds no number (the file is left as it is).
 int addsubStoredMax();
 // The learner's switch k: on unless it reads "false".
 bool addsubSwitchOn(int k);
@@ -70,7 +73,7 @@ class AddSubOptions : public std::enable_shared_from_this<AddSubOptions> {
 
   SetMax setMax_;
   bool open_ = false;
-  int max_ = kAddSubMaxNumber;
+  int max_ = kAddSubDefaultMax;
   std::array<bool, 3> on_{true, true, true};
   eng::Ref<eng::Group> group_;
   eng::Ref<eng::Rect> backdrop_;

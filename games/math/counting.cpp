@@ -48,6 +48,7 @@ CountingTable CountingTable::load(const std::string& contentFolder) {
       const int goal = s.goal == 10 || s.goal == 20 ? s.goal : countGoalFor(s.step);
       t.steps.push_back({s.step, goal, s.button, s.clip.name()});
     }
+    t.firstSteps = c.firstSteps;
     t.randomButton = c.randomButton;
     for (const auto& b : c.bubbles) t.bubbles.emplace_back(b.color, b.picture);
     for (const auto& n : c.numbers) t.numberClips[n.value] = n.clip.name();
@@ -63,6 +64,15 @@ const CountingTable::Step* CountingTable::find(int step) const {
   for (const auto& s : steps)
     if (s.step == step) return &s;
   return nullptr;
+}
+
+int CountingTable::drawFirstStep(eng::Random& random) const {
+  std::vector<int> easy;
+  for (int s : firstSteps)
+    if (find(s)) easy.push_back(s);
+  if (easy.empty())
+    for (const auto& s : steps) easy.push_back(s.step);
+  return easy[size_t(random.range(1, int(easy.size())) - 1)];
 }
 
 std::string CountingTable::numberClip(int value) const {
@@ -133,7 +143,7 @@ void CountingScene::startRound() {
   chooserLocked_ = false;
 
   nextCount_ = 1;
-  if (!countStep_) countStep_ = table_.steps[size_t(random().range(1, int(table_.steps.size())) - 1)].step;
+  if (!countStep_) countStep_ = table_.drawFirstStep(random());
   const auto* step = table_.find(*countStep_);
   say({step ? step->clip : "counting/voice_countby" + std::to_string(*countStep_)});
   countGoal_ = step ? step->goal : countGoalFor(*countStep_);

@@ -30,6 +30,7 @@ struct CountingTable {
     std::string clip;    // "counting/voice_countby<n>"
   };
   std::vector<Step> steps;  // the chooser's order and the range of every random draw
+  std::vector<int> firstSteps = {2, 5};  // a visit's first round starts on an easy step
   std::string randomButton = "images/counting/random.png";
   std::vector<std::pair<std::string, std::string>> bubbles;  // colour word, picture
   std::map<int, std::string> numberClips;                   // value -> "numbers/<value>"
@@ -38,6 +39,8 @@ struct CountingTable {
   // From <folder>/counting.json; the built-in table when the file is unusable.
   static CountingTable load(const std::string& contentFolder);
   const Step* find(int step) const;
+  // A visit's first step: one of `firstSteps` that the table holds (any step when none is).
+  int drawFirstStep(eng::Random& random) const;
   std::string numberClip(int value) const;  // "numbers/<value>" when the table has none
 };
 

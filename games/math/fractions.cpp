@@ -18,9 +18,8 @@ namespace pellux::games {
 namespace {
 
 constexpr const char* kColors[] = {"blue", "green", "purple", "red", "yellow"};
-constexpr eng::Ms kKeepMs = 250, kSecondMs = 1000, kRefillMs = 1500, kFlyMs = 300, kFadeDelay = 800, kFadeMs = 200;
-constexpr eng::Ms kEndShowMs = 100, kEndNextMs = 4000, kEndTweenMs = 600;
-constexpr float kWall = 50, kPush = 225, kCountRise = 40;
+constexpr eng::Ms kRefillMs = 1500, kFlyMs = 300;
+constexpr float kPush = 225;
 
 eng::Engine& engine() { return eng::Engine::current(); }
 
@@ -43,14 +42,15 @@ std::string fractionText(const std::string& code) {
 
 std::string fractionClip(const std::string& code) { return "fractions/" + code; }
 
-float keepMoving(float v, int draw) {
-  if (v >= kKeepSpeed) return v;
-  return v < float(draw) ? -kKeepSpeed : kKeepSpeed;
+bool sameFraction(const std::string& a, const std::string& b) {
+  if (a.size() != 2 || b.size() != 2) return a == b;
+  return (a[0] - '0') * (b[1] - '0') == (b[0] - '0') * (a[1] - '0');
 }
 
 // ---- The scene ---------------------------------------------------------------------------------
 
-FractionsScene::FractionsScene() : GameScene({"fractions", ExitAt::Did, ""}) {
+FractionsScene::FractionsScene()
+    : DriftGame({"fractions", ExitAt::Did, ""}, BarLook{"fractionPrompt", 140, -2, "images/button_blue.png", 250, 80}) {
   for (const char* c : kColors) colors_.push_back(c);
   table_ = fractionShapeTable();
   eng::Engine* e = eng::Engine::currentOrNull();
@@ -68,101 +68,20 @@ FractionsScene::FractionsScene() : GameScene({"fractions", ExitAt::Did, ""}) {
   }
 }
 
-void FractionsScene::onCreate() {
-  engine().physics().start();
-  engine().physics().setGravity(0, 0);
-}
-
-void FractionsScene::onShowWill() {
-  const float py = screenBottom - 80;
-  prompt_ = zarn::makeCustomText("", kGameFont, 140, -2);
-  prompt_->name = "fractionPrompt";
-  prompt_->x = screenMiddleX;
-  prompt_->y = py;
-  view().insert(prompt_);
-
-  countRestX_ = screenRight - 130;
-  countRestY_ = py;
-  countText_ = zarn::makeCustomText("Streak: 0", kGameFont, 44, -1);
-  countText_->name = "countText";
-  countText_->x = countRestX_;
-  countText_->y = countRestY_;
-  view().insert(countText_);
-
-  timerText_ = zarn::makeCustomText("Timer: 0", kGameFont, 44, -1);
-  timerText_->name = "timerText";
-  timerText_->x = screenRight - 120;
-  timerText_->y = py + 40;
-  timerText_->isVisible = false;
-  view().insert(timerText_);
-
-  modeButton_ = eng::newImage(&view(), "images/button_blue.png", 250, 80);
-  modeButton_->name = "modeButton";
-  modeButton_->x = screenLeft + 150;
-  modeButton_->y = py;
-  listen(*modeButton_, [this](const eng::TouchEvent& e) {
-    if (e.phase == eng::Phase::Ended) toggleMode();
-    return true;
-  });
-  modeLabel_ = zarn::makeCustomText("Mode: Endless", kGameFont, 34, -1);
-  modeLabel_->name = "modeLabel";
-  modeLabel_->x = modeButton_->x;
-  modeLabel_->y = py;
-  view().insert(modeLabel_);
-
-  for (auto& b : box_) b->removeSelf();
-  box_.clear();
-  box_.push_back(staticBox(&view(), screenLeft - kWall / 2, screenMiddleY, kWall, screenHeight, 1, 1));
-  box_.push_back(staticBox(&view(), screenRight + kWall / 2, screenMiddleY, kWall, screenHeight, 1, 1));
-  box_.push_back(staticBox(&view(), screenMiddleX, screenTop - kWall / 2, screenWidth, kWall, 1, 1));
-  box_.push_back(staticBox(&view(), screenMiddleX, screenBottom - 120, screenWidth, kWall, 1, 1));
-}
-
-void FractionsScene::onHideWill() {
-  cancelTimer(keepTimer_);
-  keepTimer_ = 0;
-}
-
-void FractionsScene::showCount() {
-  zarn::setCustomText(countText_, (mode_ == 2 ? "Score: " : "Streak: ") + std::to_string(count_));
-}
-
-void FractionsScene::startCountdown() {
-  cancelTimer(countdownTimer_);
-  secondsLeft_ = kTimedSeconds;
-  zarn::setCustomText(timerText_, "Timer: " + std::to_string(secondsLeft_));
-  countdownTimer_ = after(kSecondMs, [this] { countdown(); });
-}
-
-void FractionsScene::startRound() {
-  if (!sceneActive()) return;
-  if (caption_ && !caption_->removed()) caption_->removeSelf();
-  caption_ = nullptr;
-  timedOver_ = false;
+void FractionsScene::clearBoard() {
   for (auto& s : shapes_) removeShape(s);
+}
+
+void FractionsScene::fillBoard() {
   shapes_.assign(size_t(kFractionSlots), Shape{});
-  prompt_->isVisible = modeButton_->isVisible = modeLabel_->isVisible = true;
-  engine().tweens().cancelAll(countText_.get());
-  countText_->xScale = countText_->yScale = 1;
-  countText_->x = countRestX_;
-  countText_->y = countRestY_;
-  if (mode_ == 2) {
-    countText_->y -= kCountRise;
-    timerText_->isVisible = true;
-    count_ = 0;
-  }
-  showCount();
-
   for (int k = 1; k <= kFractionSlots; ++k) newShape(k);
-  for (const auto& o : std::initializer_list<eng::Ref<eng::DisplayObject>>{countText_, timerText_, modeButton_,
-                                                                           modeLabel_, prompt_})
-    o->toFront();
-  if (const auto& x = exitControl()) x->toFront();
-  ask();
+}
 
-  cancelTimer(keepTimer_);
-  keepTimer_ = every(kKeepMs, [this] { keepStep(); });
-  if (mode_ == 2) startCountdown();
+std::vector<eng::DisplayObject*> FractionsScene::drifters() const {
+  std::vector<eng::DisplayObject*> out;
+  for (const auto& s : shapes_)
+    if (s.image && !s.tapped) out.push_back(s.image.get());
+  return out;
 }
 
 void FractionsScene::removeShape(Shape& s) {
@@ -219,7 +138,7 @@ void FractionsScene::newShape(int slot) {
 void FractionsScene::ask() {
   const Shape& s = shapes_[size_t(random().range(1, kFractionSlots) - 1)];
   targetCode_ = s.what;
-  zarn::setCustomText(prompt_, fractionText(targetCode_));
+  zarn::setCustomText(prompt(), fractionText(targetCode_));
   if (firstPrompt_) {
     firstPrompt_ = false;
     say({"fractions/taptheshape", fractionClip(targetCode_)});
@@ -228,32 +147,12 @@ void FractionsScene::ask() {
   }
 }
 
-void FractionsScene::keepStep() {
-  if (!playing() || roundLocked) return;
-  for (auto& s : shapes_) {
-    if (!s.image || s.tapped) continue;
-    eng::Body* body = engine().physics().bodyOf(s.image.get());
-    if (!body) continue;
-    const eng::Vec2 v = body->velocity();
-    float vx = v.x, vy = v.y;
-    if (vx < kKeepSpeed) vx = keepMoving(vx, random().range(-1, 1));
-    if (vy < kKeepSpeed) vy = keepMoving(vy, random().range(-1, 1));
-    body->setVelocity(vx, vy);
-  }
-}
-
 void FractionsScene::tap(int slot) {
   if (!playing() || roundLocked || slot < 1 || slot > kFractionSlots) return;
   Shape& s = shapes_[size_t(slot - 1)];
   if (!s.image || s.tapped) return;
-  if (s.what != targetCode_) {
-    if (mode_ == 1) {
-      count_ = 0;
-      showCount();
-    }
-    playEffect("spring");
-    recordAnswer(false);
-    zarn::playTryAgain();
+  if (!sameFraction(s.what, targetCode_)) {
+    answerWrong();
     return;
   }
   roundLocked = true;
@@ -268,108 +167,29 @@ void FractionsScene::tap(int slot) {
   fly.rotation = 0;
   fly.time = kFlyMs;
   fly.ease = eng::Ease::OutBack;
-  eng::Weak<eng::DisplayObject> weak = s.image;
-  fly.onComplete = [this, weak](eng::DisplayObject&) {
-    auto o = weak.lock();
-    if (!o || !sceneActive()) return;
-    eng::Tween f;
-    f.alpha = 0;
-    f.time = kFadeMs;
-    f.delay = kFadeDelay;
-    f.onComplete = [](eng::DisplayObject& obj) { obj.removeSelf(); };
-    tweenTo(o, f);
-  };
-  tweenTo(s.image, fly);
+  popAway(s.image, fly, s.image);
   // The picture flies on by itself; the slot forgets it.
   s.image = nullptr;
 
   popAt(&view(), &scope(), s.color, x, y, 15, true);
   recordAnswer(true);
-  ++count_;
-  showCount();
+  countRight();
   after(kRefillMs, [this, slot] {
-    if (!sceneActive() || timedOver_) return;
+    if (!refillDue()) return;
     newShape(slot);
-    for (const auto& o : std::initializer_list<eng::Ref<eng::DisplayObject>>{countText_, timerText_, modeButton_,
-                                                                             modeLabel_, prompt_})
-      o->toFront();
+    barToFront();
     ask();
     roundLocked = false;
   });
-}
-
-void FractionsScene::toggleMode() {
-  if (!playing() || roundLocked) return;
-  modeButton_->xScale = modeButton_->yScale = 0.95f;
-  eng::Tween t;
-  t.xScale = t.yScale = 1;
-  t.time = 300;
-  t.ease = eng::Ease::OutBack;
-  tweenTo(modeButton_, t);
-  playEffect("pop");
-  count_ = 0;
-  if (mode_ == 1) {
-    mode_ = 2;
-    timerText_->isVisible = true;
-    showCount();
-    zarn::setCustomText(modeLabel_, "Mode: Timed");
-    startCountdown();
-    countText_->y = countRestY_ - kCountRise;
-  } else {
-    mode_ = 1;
-    showCount();
-    zarn::setCustomText(modeLabel_, "Mode: Endless");
-    secondsLeft_ = 0;
-    timerText_->isVisible = false;
-    cancelTimer(countdownTimer_);
-    countdownTimer_ = 0;
-    countText_->y = countRestY_;
-  }
-}
-
-void FractionsScene::countdown() {
-  countdownTimer_ = 0;
-  if (!sceneActive()) return;
-  --secondsLeft_;
-  zarn::setCustomText(timerText_, "Timer: " + std::to_string(secondsLeft_));
-  if (secondsLeft_ <= 0)
-    endTimed();
-  else
-    countdownTimer_ = after(kSecondMs, [this] { countdown(); });
-}
-
-void FractionsScene::endTimed() {
-  if (!sceneActive()) return;
-  roundLocked = true;
-  timedOver_ = true;
-  for (auto& s : shapes_) removeShape(s);
-  zarn::stopSFX();
-  after(kEndShowMs, [this] {
-    if (!sceneActive()) return;
-    prompt_->isVisible = modeButton_->isVisible = modeLabel_->isVisible = timerText_->isVisible = false;
-    eng::Tween t;
-    t.x = screenMiddleX;
-    t.y = screenMiddleY + 20;
-    t.xScale = t.yScale = 1.3f;
-    t.time = kEndTweenMs;
-    t.ease = eng::Ease::OutBack;
-    countText_->toFront();
-    tweenTo(countText_, t);
-    caption_ = slideText(&view(), &scope(), zarn::playShortCongrats(), 122, -3, screenMiddleX, screenTop - 200,
-                         screenMiddleY - 100, kEndTweenMs);
-    caption_->name = "congratsCaption";
-    zarn::doOwlEffects(&view(), &scope());
-  });
-  award(2);
-  after(kEndNextMs, [this] { nextGame(); });
 }
 
 std::vector<ProbeItem> FractionsScene::probe() const {
   std::vector<ProbeItem> out;
   if (roundLocked) return out;
   for (const auto& s : shapes_)
-    if (s.image && !s.tapped) out.push_back({"shape", s.image, double(std::stoi(s.what)), s.what == targetCode_});
-  out.push_back({"mode", modeButton_, double(mode_), true});
+    if (s.image && !s.tapped)
+      out.push_back({"shape", s.image, double(std::stoi(s.what)), sameFraction(s.what, targetCode_)});
+  out.push_back({"mode", modeButton(), double(mode()), true});
   return out;
 }
 

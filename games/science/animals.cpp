@@ -137,6 +137,13 @@ std::vector<std::string> planLabelRound(const AnimalsTable& table, eng::Random& 
   return names;
 }
 
+std::vector<int> planLabelRows(size_t n, eng::Random& random) {
+  std::vector<int> rows;
+  for (size_t i = 1; i <= n; ++i) rows.push_back(int(i));
+  zarn::shuffle(rows, random);
+  return rows;
+}
+
 ClassRound planClassRound(const AnimalsTable& table, eng::Random& random) {
   std::vector<std::string> keys;
   for (const char* k : kKeyOrder)
@@ -273,9 +280,11 @@ void AnimalsScene::buildLabels() {
     d.goal->field("what") = d.what;
     labels_.push_back(std::move(d));
   }
+  const auto rows = planLabelRows(labels_.size(), random());
   for (size_t k = 0; k < labels_.size(); ++k) {
     auto& d = labels_[k];
-    const auto home = labelHome(int(k) + 1);
+    d.row = rows[k];
+    const auto home = labelHome(d.row);
     d.label = round.add(eng::newGroup(&view()));
     d.label->x = d.origX = home.x;
     d.label->y = d.origY = home.y;

@@ -60,6 +60,9 @@ int drawAnimalsMode(int lastMode, bool& firstRound, eng::Random& random);
 
 // Mode 1: the four label names of a round (the fifth class sits out), in column order.
 std::vector<std::string> planLabelRound(const AnimalsTable& table, eng::Random& random);
+// Mode 1: the row (1 to n, top first) of each of n labels in the column, shuffled apart from the
+// pictures' places so that a label's row tells nothing about its picture.
+std::vector<int> planLabelRows(size_t n, eng::Random& random);
 
 // Mode 3: four classes, one picture of each; the answer (class `key`) first.
 struct ClassRound {
@@ -104,6 +107,7 @@ class AnimalsScene : public GameScene {
     eng::Ref<eng::RoundedRect> goal;
     eng::Ref<eng::Image> animal;
     float origX = 0, origY = 0;
+    int row = 0;    // its place in the column, 1 at the top
     int touch = 0;  // the touch dragging it (0: none)
   };
   struct Choice {

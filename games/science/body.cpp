@@ -42,7 +42,7 @@ BodyTable BodyTable::builtIn() {
   BodyTable t;
   t.modes.push_back(mode("front", 400, 600, -95,
                          {{"head", 304, -265}, {"neck", -302, -165}, {"chest", 304, -125}, {"arm", -301, -89.5f},
-                          {"stomach", 303, -48}, {"waist", -302, -9}, {"hand", 302, 30}, {"knee", -302, 132},
+                          {"tummy", 303, -48}, {"waist", -302, -9}, {"hand", 302, 30}, {"knee", -302, 132},
                           {"shin", 302, 183}, {"foot", -302, 258}}));
   t.modes.push_back(mode("back", 400, 600, -120,
                          {{"shoulder", -299, -123}, {"back", -301, -36}, {"elbow", 301, -69.5f}, {"bottom", 301, 6},

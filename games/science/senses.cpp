@@ -47,9 +47,9 @@ std::string sensePicture(const std::string& name) { return "images/senses/" + na
 
 SensesTable SensesTable::builtIn() {
   SensesTable t;
-  t.senses = {{"sight", "eyes", {"rainbow", "book", "fireworks", "television", "moon"}},
-              {"taste", "mouth", {"lollipop", "icecream", "lemon", "pizza", "watermelon"}},
-              {"smell", "nose", {"flower", "rose", "skunk", "onion", "coffee"}},
+  t.senses = {{"sight", "eyes", {"rainbow", "book", "star", "glasses", "moon"}},
+              {"taste", "mouth", {"lollipop", "icecream", "lemon", "cupcake", "watermelon"}},
+              {"smell", "nose", {"flower", "rose", "skunk", "tulip", "lavender"}},
               {"hearing", "ears", {"drum", "bell", "guitar", "trumpet", "headphones"}},
               {"touch", "hands", {"teddy", "cactus", "feather", "icecube", "hedgehog"}}};
   t.questions = {{"see a rainbow in the sky?", "sight"},
@@ -57,12 +57,12 @@ SensesTable SensesTable::builtIn() {
                  {"see what color a flower is?", "sight"},
                  {"find out if a lemon is sour?", "taste"},
                  {"tell if your soup is too salty?", "taste"},
-                 {"know that candy is sweet?", "taste"},
+                 {"know that honey is sweet?", "taste"},
                  {"listen to music?", "hearing"},
                  {"hear a dog bark?", "hearing"},
-                 {"know that someone is knocking at the door?", "hearing"},
-                 {"know from another room that cookies are baking?", "smell"},
-                 {"notice that a skunk is nearby?", "smell"},
+                 {"notice a knock at the door?", "hearing"},
+                 {"know cookies are baking downstairs?", "smell"},
+                 {"know that a skunk has sprayed?", "smell"},
                  {"feel if a kitten's fur is soft?", "touch"},
                  {"check if your bath water is too hot?", "touch"}};
   return t;

@@ -183,6 +183,11 @@ void CreditsPanel::attributions() {
 void CreditsPanel::press(const std::string& what) {
   if (closed()) return;
   screens::playSound("pop");
+  creditsLink(what);
+}
+
+void creditsLink(const std::string& what) {
+  if (!eng::Engine::currentOrNull()) return;
   if (what == "fb") {
     if (disableExternalLinking) notAvailable(kNoLinks);
     else gotoFacebook();

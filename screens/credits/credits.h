@@ -20,6 +20,9 @@ void showCredits();
 bool sendEmail();
 // The social page: on "ios" the social app's link first, else (or when it cannot open) the web page.
 bool gotoFacebook();
+// What the credits' "rate", "fb" and "privacy" buttons do, without their sound (also the older
+// settings grid's).
+void creditsLink(const std::string& what);
 // Ends the menu's review counting (`timesopened` = -1) and opens `reviewLink`.
 bool reviewGame();
 // Lays the one-time review invitation over the menu (inside `group`) and keeps the review button

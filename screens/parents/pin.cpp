@@ -20,6 +20,8 @@ bool ready() {
 
 std::string storedText() {
   core::Value v = core::fileHandler::getValue(kKey, kNone);
+  // A file that is there but cannot be read must not pass for "no PIN".
+  if (core::fileHandler::unreadable(kKey)) return std::string("\x01");
   // A boolean or a number is no form this app ever wrote.
   return v.isText() ? v.asText() : std::string("\x01");
 }
@@ -75,6 +77,9 @@ State state() {
   if (s == kNone) return State::None;
   // An older form that could not be migrated still counts as that PIN.
   if (looksHashed(s) || wellFormed(s)) return State::Set;
+  // Fail closed, but say which file is at fault (never its content) and how to recover.
+  core::logWarning("pin.txt is damaged or unreadable: only the master PIN opens the parents' area; "
+                   "to recover, quit the app and delete pin.txt in the documents folder (see README)");
   return State::Broken;
 }
 

@@ -74,7 +74,7 @@ std::vector<std::string> gameClips() {
   add("sight", {"tapontheword"});
   add("compound", {"instructions"});
   add("contractions", {"instructions"});
-  add("body", {"label", "head", "neck", "chest", "arm", "stomach", "waist", "hand", "knee", "shin",
+  add("body", {"label", "head", "neck", "chest", "arm", "tummy", "waist", "hand", "knee", "shin",
                "foot", "shoulder", "back", "elbow", "bottom", "palm", "finger", "calf", "ankle",
                "heel", "hair", "eyebrow", "eye", "ear", "nose", "teeth", "tongue", "chin"});
   add("dinos", {"intro", "describes_an1", "describes_a1", "describes_a2", "tap_carno", "tap_herbo",

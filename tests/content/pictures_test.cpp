@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +147,73 @@ TEST(Pictures, ExperienceBarLeavesTheFillStripOpen) {
   for (int x : {s->w / 3, s->w / 2, s->w - 30}) {
     for (int y : {cy - 20, cy, cy + 20}) EXPECT_LT(px[y * s->pitch + 4 * x + 3], 16) << x << "," << y;
   }
+}
+
+TEST(Pictures, ExperienceBarFrameHoldsNoWords) {
+  NEED_PICTURES();
+  // The bar rises at every quarter, so nothing above its frame may say "Level up!".
+  auto s = loadRgba(kAssets / "images/ui/xpbar.png");
+  ASSERT_TRUE(s);
+  const auto* px = static_cast<const Uint8*>(s->pixels);
+  const int frameTop = int(s->h * (0.5 + (31 - 27.5 - 8) / 128.0)) - 2;  // the star reaches a little higher
+  int ink = 0;
+  for (int y = 0; y < frameTop - 4; ++y)
+    for (int x = 0; x < s->w; ++x) ink += px[y * s->pitch + 4 * x + 3] > 16;
+  EXPECT_EQ(ink, 0) << "pixels drawn above the frame";
+}
+
+// The ink of a generated text picture: the whole picture for bare texts; the white letters on a
+// button's face.
+struct Ink {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  bool any() const { return x1 >= 0; }
+};
+
+Ink inkOf(SDL_Surface* s, bool whiteOnly, int yLimit) {
+  Ink k;
+  const auto* px = static_cast<const Uint8*>(s->pixels);
+  for (int y = 0; y < std::min(yLimit, s->h); ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const Uint8* p = px + y * s->pitch + 4 * x;
+      bool on = whiteOnly ? (p[3] > 200 && p[0] > 240 && p[1] > 240 && p[2] > 240) : p[3] > 32;
+      if (!on) continue;
+      k.x0 = std::min(k.x0, x), k.x1 = std::max(k.x1, x);
+      k.y0 = std::min(k.y0, y), k.y1 = std::max(k.y1, y);
+    }
+  return k;
+}
+
+TEST(Pictures, TextPicturesHoldTheirInkCentred) {
+  NEED_PICTURES();
+  int checked = 0;
+  for (const auto& e : entries()) {
+    if (!e.contains("options")) continue;
+    const auto& o = e["options"];
+    const std::string t = o.value("template", "");
+    const bool bare = t == "label" || t == "numeral";
+    const bool button = t == "button" && o.contains("text") && !o.contains("emoji");
+    if (!bare && !button) continue;
+    const std::string path = e["path"];
+    auto s = loadRgba(scaled(path, 2));
+    ASSERT_TRUE(s) << path;
+    const double k = s->h / double(e["size"][1]);  // pixels per unit
+    // A button's letters sit on its face, above the rim along its lower edge.
+    const double rim = button ? std::max(2.0, double(e["size"][1]) * 0.08) * k : 0;
+    const double cx = s->w / 2.0, cy = (s->h - rim) / 2.0;
+    Ink ink = inkOf(s.get(), button, int(s->h - rim));
+    ASSERT_TRUE(ink.any()) << path << ": no ink";
+    ++checked;
+    if (bare) {
+      EXPECT_GT(ink.y0, 0) << path << ": ink touches the top";
+      EXPECT_LT(ink.y1, s->h - 1) << path << ": ink touches the bottom";
+      EXPECT_GT(ink.x0, 0) << path << ": ink touches the left side";
+      EXPECT_LT(ink.x1, s->w - 1) << path << ": ink touches the right side";
+    }
+    const double tolY = 2 + 0.04 * s->h, tolX = 2 + 0.03 * s->w;
+    EXPECT_NEAR((ink.y0 + ink.y1) / 2.0, cy, tolY) << path << ": ink rows " << ink.y0 << "-" << ink.y1;
+    EXPECT_NEAR((ink.x0 + ink.x1) / 2.0, cx, tolX) << path << ": ink columns " << ink.x0 << "-" << ink.x1;
+  }
+  EXPECT_GT(checked, 20);
 }
 
 struct SpriteRow {

@@ -1,11 +1,15 @@
 // The rules each game's tables must meet: counts, distinct entries, relations between lists,
 // and the clip and picture paths the games build from them.
 #include "core/content.h"
+#include "engine/display/fonts.h"
+#include "engine/display/text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -318,6 +322,12 @@ TEST(ContentRules, Spelling) {
       EXPECT_EQ(w.clip.name(), "spelling/" + w.word);
     }
   }
+  // The word is only heard and its cards hold its letters: no word whose letters also spell
+  // another word that sounds the same ("bear" laid out as "bare" would count as misses).
+  const std::set<std::string> sameLettersSameSound = {"bear", "bare", "pear", "pare", "great", "grate", "break",
+                                                      "brake", "steak", "stake", "tear", "tare", "wear", "ware"};
+  for (const auto& [len, list] : s.lists)
+    for (const auto& w : list) EXPECT_FALSE(sameLettersSameSound.count(w.word)) << w.word;
   ASSERT_EQ(s.letters.size(), 26u);
   for (int i = 0; i < 26; ++i) {
     std::string l(1, static_cast<char>('a' + i));
@@ -399,14 +409,60 @@ TEST(ContentRules, CompoundWords) {
   }
 }
 
+TEST(ContentRules, NoBoardCanDealACrossingCompound) {
+  // Real words, compound or not, that a child may make from two halves.
+  const std::set<std::string> real = {
+      "airball", "airbrush", "airdrop", "airman", "airplane", "airport", "airship", "backbone", "backpack",
+      "baseball", "baseman", "basketball", "bathroom", "bathtub", "bedbug", "bedroom", "bedtime", "birdhouse",
+      "blackbird", "bluebird", "bookcase", "bookshelf", "butterball", "buttercup", "butterfish", "butterfly",
+      "campfire", "catfish", "classroom", "cowbell", "cowboy", "cowfish", "cowman", "crossbow", "cupboard",
+      "cupcake", "daylight", "doghouse", "doorbell", "doorman", "dragonfish", "dragonfly", "eggbox", "eggcup",
+      "eggplant", "eggshell", "firefly", "fireman", "fireworks", "fishbowl", "football", "footboy", "footman",
+      "footprint", "footstep", "goldbug", "goldfish", "grasshopper", "haircut", "handbag", "homework", "horseshoe",
+      "jellyfish", "ladybird", "ladyboy", "ladybug", "ladyfish", "lunchbox", "mailbox", "mailman", "moonlight",
+      "notebook", "pancake", "panfish", "peanut", "pineapple", "pinecone", "playground", "playroom", "popcorn",
+      "raincoat", "raindrop", "rainbow", "rainfall", "rattlebox", "rattlesnake", "sandbox", "sandman", "seabed",
+      "seafish", "seahorse", "seaman", "seaplane", "seashell", "seasnake", "seaweed", "snowball", "snowdrop",
+      "snowflake", "snowman", "starfish", "starflower", "starlight", "starshine", "sunbow", "sundrop", "sunfish",
+      "sunflower", "sunlight", "sunroom", "sunset", "sunshine", "teapot", "toolbox", "toolroom", "toolset",
+      "toothbrush", "toothfish", "toothpaste", "toothpick", "waterboy", "waterbug", "waterdrop", "waterfall",
+      "waterman", "watermelon", "watersnake", "weekend",
+  };
+  const auto& c = lib().compound;
+  std::set<std::string> kept(c.crossWords.begin(), c.crossWords.end());
+  for (const auto& p : c.pairs) {
+    EXPECT_TRUE(real.count(p.word)) << p.word << " is not in the list of real words";
+    kept.insert(p.word);
+  }
+  // Any first half of one pair with the second half of another: the right pairing (halves that
+  // read alike), or a word the deal keeps apart, or no word at all.
+  for (const auto& a : c.pairs)
+    for (const auto& b : c.pairs) {
+      if (a.first == b.first || a.second == b.second) continue;
+      const std::string w = a.first + b.second;
+      if (real.count(w)) EXPECT_TRUE(kept.count(w)) << a.word << " and " << b.word << " make \"" << w << "\"";
+    }
+  // Every listed cross word is one.
+  std::set<std::string> firsts, seconds;
+  for (const auto& p : c.pairs) firsts.insert(p.first), seconds.insert(p.second);
+  for (const auto& w : c.crossWords) {
+    bool made = false;
+    for (const auto& f : firsts)
+      made = made || (w.rfind(f, 0) == 0 && seconds.count(w.substr(f.size())));
+    EXPECT_TRUE(made) << w << " is no first half and second half";
+  }
+}
+
 TEST(ContentRules, Contractions) {
   const auto& c = lib().contractions;
   ASSERT_EQ(c.pairs.size(), 47u);
   const std::set<std::string> pronouns = {"i", "you", "he", "she", "it", "we", "they", "what", "where", "who", "how", "that", "why"};
   const std::set<std::string> verbs = {"is", "are", "was", "were", "do", "does", "did", "can", "could", "will", "would", "should",
-                                       "have", "has", "had"};
+                                       "have", "has", "had", "must"};
+  // "I'd" reads as "I had" as often as "I would": a child cannot tell which is meant, so 'd only
+  // joins a question word with "did".
   const std::map<std::string, std::set<std::string>> joined = {
-      {"m", {"am"}}, {"re", {"are"}}, {"s", {"is"}}, {"ll", {"will"}}, {"ve", {"have"}}, {"d", {"had", "did"}}};
+      {"m", {"am"}}, {"re", {"are"}}, {"s", {"is"}}, {"ll", {"will"}}, {"ve", {"have"}}, {"d", {"did"}}};
   std::set<std::string> clips;
   for (const auto& p : c.pairs) {
     const std::string& k = p.contraction.text;
@@ -505,7 +561,8 @@ TEST(ContentRules, Geography) {
     EXPECT_EQ(f.question.has_value(), f.key != "ocean") << f.key;
     if (!f.question) continue;
     EXPECT_EQ(f.question->name(), "geography/question_" + f.key);
-    EXPECT_EQ(f.question->say.rfind("Which landform", 0), 0u) << f.question->say;
+    // Deserts, jungles, marshes, rivers and waterfalls are no landforms: the questions ask for a picture.
+    EXPECT_EQ(f.question->say.rfind("Which picture shows ", 0), 0u) << f.question->say;
     EXPECT_EQ(f.question->say.back(), '?');
     EXPECT_TRUE(questions.insert(f.question->say).second);
   }
@@ -643,4 +700,75 @@ TEST(ContentRules, Senses) {
     EXPECT_EQ(q.text.back(), '?');
   }
   EXPECT_EQ(perSense, (std::map<std::string, int>{{"sight", 3}, {"taste", 3}, {"hearing", 3}, {"smell", 2}, {"touch", 2}}));
+}
+
+TEST(ContentRules, EverySensePoolItemFitsItsSenseOnly) {
+  // The senses a child would name for each thing: one picture of each pool stands with one of
+  // every other, so a thing of two senses makes the drag round a guess.
+  const std::map<std::string, std::set<std::string>> sensesOf = {
+      {"rainbow", {"sight"}},   {"book", {"sight"}},          {"moon", {"sight"}},         {"star", {"sight"}},
+      {"glasses", {"sight"}},   {"fireworks", {"sight", "hearing"}}, {"television", {"sight", "hearing"}},
+      {"lollipop", {"taste"}},  {"icecream", {"taste"}},       {"lemon", {"taste"}},        {"watermelon", {"taste"}},
+      {"cupcake", {"taste"}},   {"pizza", {"taste", "smell"}}, {"onion", {"taste", "smell"}}, {"coffee", {"taste", "smell"}},
+      {"flower", {"smell"}},    {"rose", {"smell"}},           {"tulip", {"smell"}},        {"lavender", {"smell"}},
+      {"skunk", {"smell"}},     {"drum", {"hearing"}},         {"bell", {"hearing"}},       {"guitar", {"hearing"}},
+      {"trumpet", {"hearing"}}, {"headphones", {"hearing"}},   {"teddy", {"touch"}},        {"cactus", {"touch"}},
+      {"feather", {"touch"}},   {"icecube", {"touch"}},        {"hedgehog", {"touch"}},
+  };
+  for (const auto& x : lib().senses.senses)
+    for (const auto& p : x.pool) {
+      auto it = sensesOf.find(p.name);
+      ASSERT_NE(it, sensesOf.end()) << p.name << ": say which senses it fits in this table";
+      EXPECT_EQ(it->second, std::set<std::string>{x.sense}) << p.name << " in the " << x.sense << " pool";
+    }
+}
+
+// ---- texts on screen ----
+
+namespace {
+
+// Width in content units of a text in the games' font at `size`, outline included.
+float shownWidth(const std::string& text, float size, float border) {
+  static eng::Fonts fonts(PELLUX_ASSETS);
+  eng::TextOpts o;
+  o.text = text;
+  o.font = "fonts/PoetsenOne-Regular.ttf";
+  o.size = size;
+  return fonts.measure(o).x + 2 * std::abs(border);
+}
+
+struct Shown {
+  std::string where, text;
+  float size, border, room;
+};
+
+}  // namespace
+
+TEST(ContentRules, EveryTextFitsWhereItIsShown) {
+  ASSERT_TRUE(std::filesystem::exists(std::string(PELLUX_ASSETS) + "/fonts/PoetsenOne-Regular.ttf")) << "build the assets";
+  // The narrowest screen is 1200 units wide; a line across it keeps 60 units from each edge, the
+  // exit control's corner and a margin that still reads as one.
+  const float screen = 1200 - 2 * 60;
+  std::vector<Shown> shown;
+  const auto& l = lib();
+  shown.push_back({"senses", l.senses.clips.at("which_sense").say, 54, 2, screen});
+  for (const auto& q : l.senses.questions) shown.push_back({"senses question", q.text, 54, 2, screen});
+  for (const auto& s : l.senses.senses) shown.push_back({"senses", "use for your sense of " + s.sense + "?", 68, 2, screen});
+  // A half stands between the middle's 60-unit gap and its edge; a joined word grows to 1.3.
+  for (const auto& p : l.compound.pairs) {
+    shown.push_back({"compound half", p.first, 92, 3, 600 - 60 - 20});
+    shown.push_back({"compound half", p.second, 92, 3, 600 - 60 - 20});
+    shown.push_back({"compound word", p.word, 122, 4, screen});
+  }
+  // Contractions: the target on the 552-wide ground, long forms on 200-wide asteroids' lanes.
+  for (const auto& p : l.contractions.pairs) {
+    shown.push_back({"contraction", p.contraction.text, 78, 2, 552 - 40});
+    shown.push_back({"long form", p.longForm.text, 48, 1, 400});
+  }
+  // Labels on their boxes: body parts 200 wide, animal classes 284 wide.
+  for (const auto& m : l.body.modes)
+    for (const auto& p : m.parts) shown.push_back({"body label", p.name, 40, 2, 200 - 10});
+  for (const auto& c : l.animals.classes) shown.push_back({"animal label", c.label, 44, 1, 284 - 10});
+  for (const auto& s : shown)
+    EXPECT_LE(shownWidth(s.text, s.size, s.border), s.room) << s.where << ": \"" << s.text << "\" at " << s.size;
 }

@@ -300,7 +300,6 @@ TEST_F(StatsTest, AnUnusableFileIsMovedAsideAndAFreshOneRecordsTheVisit) {
     const char* what;
     std::function<void(const std::string&)> make;
   } cases[] = {
-      {"zero bytes", [](const std::string& p) { std::ofstream(p, std::ios::binary); }},
       {"random bytes", [](const std::string& p) { std::ofstream(p, std::ios::binary) << randomBytes(4096); }},
       {"missing column",
        [](const std::string& p) {
@@ -308,6 +307,30 @@ TEST_F(StatsTest, AnUnusableFileIsMovedAsideAndAFreshOneRecordsTheVisit) {
                           "\"right\" INTEGER, wrong INTEGER)");
        }},
       {"text header only", [](const std::string& p) { std::ofstream(p, std::ios::binary) << "SQLite format 3"; }},
+      // It has every column, but no insert of ours could ever land in it.
+      {"extra NOT NULL column",
+       [](const std::string& p) {
+         makeDbWithout(p, "CREATE TABLE stats (id INTEGER PRIMARY KEY, uid INTEGER, lesson TEXT, date TEXT, "
+                          "\"right\" INTEGER, wrong INTEGER, min_played INTEGER, teacher TEXT NOT NULL)");
+       }},
+      {"a trigger refuses inserts",
+       [](const std::string& p) {
+         makeDbWithout(p, "CREATE TABLE stats (id INTEGER PRIMARY KEY, uid INTEGER, lesson TEXT, date TEXT, "
+                          "\"right\" INTEGER, wrong INTEGER, min_played INTEGER)");
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         sqlite3_exec(db, "CREATE TRIGGER no BEFORE INSERT ON stats BEGIN SELECT RAISE(ABORT, 'no'); END;", nullptr,
+                      nullptr, nullptr);
+         sqlite3_close(db);
+       }},
+      {"a damaged page (SQLITE_CORRUPT)",
+       [](const std::string& p) {
+         makeDbWithout(p, "CREATE TABLE stats (id INTEGER PRIMARY KEY, uid INTEGER, lesson TEXT, date TEXT, "
+                          "\"right\" INTEGER, wrong INTEGER, min_played INTEGER)");
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(4096);  // the stats table's root page
+         f << std::string(64, '\xff');
+       }},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -335,21 +358,6 @@ TEST_F(StatsTest, EachDamagedFileGetsItsOwnName) {
   StatsDb db(docs, clock);
   EXPECT_EQ(db.movedAside(), path("data.db.damaged-2"));
   EXPECT_EQ(read("data.db.damaged-1"), "older");
-}
-
-TEST_F(StatsTest, AReadOnlyFileIsCopiedIntoAWritableOne) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
-  {
-    StatsDb db(docs, clock);
-    db.startLesson(1, "animals");
-    db.addStat(1, "animals", "correct");
-  }
-  coretest::fs::permissions(path("data.db"), coretest::fs::perms::owner_read | coretest::fs::perms::group_read);
-  StatsDb db(docs, clock);
-  EXPECT_TRUE(exists("data.db.damaged-1"));
-  EXPECT_EQ(db.getStarsSpecificLesson(1, "animals").right, 1);
-  EXPECT_GT(db.startLesson(1, "animals"), 0);
-  EXPECT_EQ(rows(db).size(), 2u);
 }
 
 TEST_F(StatsTest, AFolderThatCannotHoldTheFileFallsBackToMemory) {

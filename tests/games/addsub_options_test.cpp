@@ -2,6 +2,8 @@
 // Cancel, per-learner values, and the backdrop that keeps the game below from being answered.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/profile.h"
 #include "tests/games/addsub_fixture.h"
 
@@ -9,6 +11,7 @@ namespace {
 
 using addsubtest::AddSubTest;
 using pellux::games::AddSubKind;
+using pellux::games::AddSubScene;
 
 TEST(AddSubKeys, PrefixThenLearnerIdWithoutSeparator) {
   EXPECT_EQ(pellux::games::addsubMaxKey(3), "addsub_max3");
@@ -52,11 +55,11 @@ TEST_P(StoredMax, ReadsAsAValidNumberAndRoundsStillBuild) {
   EXPECT_EQ(std::string(buf, n), GetParam().text);
 }
 INSTANTIATE_TEST_SUITE_P(Inputs, StoredMax,
-                         ::testing::Values(StoredCase{"", 25}, StoredCase{" ", 25}, StoredCase{"abc", 25},
-                                           StoredCase{"1e3", 25}, StoredCase{"0x10", 25}, StoredCase{"-1", 5},
+                         ::testing::Values(StoredCase{"", 5}, StoredCase{" ", 5}, StoredCase{"abc", 5},
+                                           StoredCase{"1e3", 5}, StoredCase{"0x10", 5}, StoredCase{"-1", 5},
                                            StoredCase{"0", 5}, StoredCase{"1", 5}, StoredCase{"2", 5},
                                            StoredCase{"12", 12}, StoredCase{"25", 25}, StoredCase{"26", 25},
-                                           StoredCase{"3.5", 25}, StoredCase{"99999999999999999999", 25}));
+                                           StoredCase{"3.5", 5}, StoredCase{"99999999999999999999", 5}));
 
 class Options : public AddSubTest {
  protected:
@@ -89,7 +92,7 @@ TEST_F(Options, TheButtonOpensTheOverlayWithTheDefaultsOverEverything) {
   const size_t logAt = h->audio().log.size();
   openOptions();
   EXPECT_GE(effectPlaysSince(logAt), 1);  // the pop
-  EXPECT_EQ(labels(), "25 On On On");
+  EXPECT_EQ(labels(), "5 On On On");
   auto* o = game()->options();
   EXPECT_EQ(game()->view().children().back().get(), o->group().get());
   EXPECT_FLOAT_EQ(o->maxButton()->x, screenMiddleX);
@@ -103,9 +106,12 @@ TEST_F(Options, TheButtonOpensTheOverlayWithTheDefaultsOverEverything) {
 
   // The backdrop swallows taps on the cards and the exit control below.
   h->advance(800);
-  const auto* right = card(true);
-  ASSERT_NE(right, nullptr);
-  const auto p = right->button->toContent({0, 0});
+  // An outer card: the two inner ones rise to where Save and Cancel stand.
+  const AddSubScene::Card* outer = nullptr;
+  for (const auto& c : game()->cards())
+    if (std::abs(c.button->x - screenMiddleX) > 400) outer = &c;
+  ASSERT_NE(outer, nullptr);
+  const auto p = outer->button->toContent({0, 0});
   h->tap(p.x, p.y);
   EXPECT_FALSE(game()->roundLocked);
   EXPECT_EQ(answers(), std::make_pair(int64_t(0), int64_t(0)));
@@ -116,7 +122,7 @@ TEST_F(Options, TheButtonOpensTheOverlayWithTheDefaultsOverEverything) {
   o = game()->options();
   tapButton(o->switchButton(2));
   EXPECT_EQ(stored("addsub_type21"), "true");  // the default the round choice read
-  EXPECT_EQ(stored("addsub_max1"), "25");
+  EXPECT_EQ(stored("addsub_max1"), "5");
 }
 
 TEST_F(Options, SaveStoresTheLabelsAndSetsTheLargestNumberAtOnce) {
@@ -124,14 +130,14 @@ TEST_F(Options, SaveStoresTheLabelsAndSetsTheLargestNumberAtOnce) {
   openOptions();
   auto* o = game()->options();
   tapButton(o->maxButton());
-  EXPECT_EQ(o->maxButton()->label(), "5");
+  EXPECT_EQ(o->maxButton()->label(), "6");
   tapButton(o->maxButton());
   tapButton(o->switchButton(2));
-  EXPECT_EQ(labels(), "6 On Off On");
+  EXPECT_EQ(labels(), "7 On Off On");
   tapButton(o->saveButton());
   EXPECT_EQ(game()->options(), nullptr);
-  EXPECT_EQ(game()->maxNumber(), 6);
-  EXPECT_EQ(stored("addsub_max1"), "6");
+  EXPECT_EQ(game()->maxNumber(), 7);
+  EXPECT_EQ(stored("addsub_max1"), "7");
   EXPECT_EQ(stored("addsub_type11"), "true");
   EXPECT_EQ(stored("addsub_type21"), "false");
   EXPECT_EQ(stored("addsub_type31"), "true");
@@ -193,9 +199,9 @@ TEST_F(Options, EachLearnerSeesTheirOwnValues) {
   leave();
   core::profile::currentId = 1;
   open("addsub");
-  EXPECT_EQ(game()->maxNumber(), 25);
+  EXPECT_EQ(game()->maxNumber(), 5);
   openOptions();
-  EXPECT_EQ(labels(), "25 On On On");
+  EXPECT_EQ(labels(), "5 On On On");
 }
 
 TEST_F(Options, TheButtonHidesWhenTheRoundIsWonAndOpensNothingThen) {

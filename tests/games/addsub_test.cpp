@@ -112,17 +112,20 @@ TEST(AddSubDraws, TaskTextAndWhatIsSpoken) {
 
 TEST(AddSubDraws, CardsHoldThreeDistinctWrongNumbersAndTheAnswerLast) {
   eng::Random r(3);
+  bool wrongOne = false;
   for (int answer : {1, 2, 7, 40, 75})
     for (int i = 0; i < 50; ++i) {
-      const auto v = pellux::games::planCards(2, answer + 10, answer, r);
+      const auto v = pellux::games::planCards(pellux::games::kLowestWrongCard, answer + 10, answer, r);
       ASSERT_EQ(v.size(), 4u);
       EXPECT_EQ(v.back(), answer);
       EXPECT_EQ(std::set<int>(v.begin(), v.end()).size(), 4u);
       for (size_t j = 0; j < 3; ++j) {
-        EXPECT_GE(v[j], 2);  // so a card showing 1 is always the right one
+        EXPECT_GE(v[j], 1);
         EXPECT_LE(v[j], answer + 10);
+        wrongOne = wrongOne || v[j] == 1;
       }
     }
+  EXPECT_TRUE(wrongOne) << "a card showing 1 must not always be the right one";
   // Dice: n to the sum + 6.
   const auto d = pellux::games::planCards(5, 11, 5, r);
   for (size_t j = 0; j < 3; ++j) EXPECT_TRUE(d[j] >= 5 && d[j] <= 11 && d[j] != 5);
@@ -159,9 +162,14 @@ TEST(AddSubContent, CountersDiceAndClips) {
 
 // ---- The scene: standard rounds -------------------------------------------------------------------
 
+// The seeded rounds below were drawn with the largest number at 25.
 class Seeded : public AddSubTest {
  protected:
   explicit Seeded(uint64_t seed) : AddSubTest(seed) {}
+  void SetUp() override {
+    AddSubTest::SetUp();
+    setMax(25);
+  }
 };
 class Seed4 : public Seeded {  // first round 8 + 15
  protected:

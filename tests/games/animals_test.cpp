@@ -143,6 +143,25 @@ TEST(AnimalsDraws, LabelRoundsTakeFourDifferentClassesAndLeaveEachOutSometimes) 
   for (const auto& [label, _] : kClasses) EXPECT_GT(absent[label], 20) << label;
 }
 
+TEST(AnimalsDraws, ALabelsRowGivesNothingAwayAboutItsPicture) {
+  // Label k's picture stands at place k; its row in the column is drawn apart, so each label
+  // stands level with its own picture's place no more often than with any other.
+  eng::Random r(17);
+  std::map<std::pair<size_t, int>, int> seen;
+  const int rounds = 800;
+  for (int i = 0; i < rounds; ++i) {
+    const auto rows = pellux::games::planLabelRows(4, r);
+    ASSERT_EQ(std::set<int>(rows.begin(), rows.end()), (std::set<int>{1, 2, 3, 4}));
+    for (size_t k = 0; k < 4; ++k) ++seen[{k, rows[k]}];
+  }
+  for (size_t k = 0; k < 4; ++k)
+    for (int row = 1; row <= 4; ++row) {
+      const int n = seen[std::make_pair(k, row)];
+      EXPECT_GT(n, rounds / 4 - 70) << "label " << k << " row " << row;
+      EXPECT_LT(n, rounds / 4 + 70) << "label " << k << " row " << row;
+    }
+}
+
 TEST(AnimalsDraws, AClassRoundShowsFourClassesOnePictureEachTheAnswerFirst) {
   const auto t = contentTable();
   std::map<std::string, int> asked;
@@ -285,15 +304,17 @@ TEST_F(Animals, TheFirstRoundLabelsFourClassesWithTheirOwnPicturesAndLoadsTheDef
   EXPECT_EQ(loads, 5);
   ASSERT_EQ(game()->labels().size(), 4u);
   std::set<std::string> shown;
+  std::set<int> labelRows;
   settle();
   for (size_t k = 0; k < 4; ++k) {
     const auto& l = label(k);
     shown.insert(l.what);
-    // Label i of the column belongs to place i.
+    labelRows.insert(l.row);
+    // Picture k stands at place k, its label at a row of its own.
     EXPECT_EQ(l.animal->path(), "images/animals/" + l.what + ".png");
     EXPECT_EQ(at(*l.animal), pellux::games::classPicturePlace(int(k) + 1));
     EXPECT_EQ(at(*l.goal), pellux::games::goalPlace(int(k) + 1));
-    EXPECT_EQ(at(*l.label), pellux::games::labelHome(int(k) + 1));
+    EXPECT_EQ(at(*l.label), pellux::games::labelHome(l.row));
     EXPECT_EQ(l.word->face()->text(), l.what);
     EXPECT_NEAR(l.label->xScale, 0.85, 1e-4);
     EXPECT_NEAR(l.goal->xScale, 0.85, 1e-4);
@@ -302,6 +323,7 @@ TEST_F(Animals, TheFirstRoundLabelsFourClassesWithTheirOwnPicturesAndLoadsTheDef
     EXPECT_EQ(l.goal->fillColor().a, 0);
   }
   EXPECT_EQ(shown.size(), 4u);
+  EXPECT_EQ(labelRows, (std::set<int>{1, 2, 3, 4}));
   EXPECT_NE(game()->exitControl(), nullptr);
 }
 

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CompoundDraw, FivePairsInTwoColumnsEachInItsOwnOrder) {
   auto table = CompoundTable::load(core::content::folderIn(PELLUX_ASSETS));
   eng::Random r(11);
-  const auto plan = pellux::games::planCompoundRound(table.pairs, r);
+  const auto plan = pellux::games::planCompoundRound(table.pairs, table.crossWords, r);
   ASSERT_EQ(plan.size(), 10u);
   std::multiset<int> leftRows, rightRows;
   bool columnsDiffer = false;
@@ -72,11 +72,38 @@ TEST(CompoundDraw, FivePairsInTwoColumnsEachInItsOwnOrder) {
   // The same seed from the same list order draws the same board; the next round draws again.
   auto again = CompoundTable::load(core::content::folderIn(PELLUX_ASSETS));
   eng::Random r2(11);
-  const auto replay = pellux::games::planCompoundRound(again.pairs, r2);
+  const auto replay = pellux::games::planCompoundRound(again.pairs, again.crossWords, r2);
   for (size_t i = 0; i < plan.size(); ++i) {
     EXPECT_EQ(replay[i].text, plan[i].text);
     EXPECT_EQ(replay[i].row, plan[i].row);
   }
+}
+
+TEST(CompoundDraw, NoBoardHoldsHalvesThatCrossIntoAnotherWord) {
+  auto table = CompoundTable::load(core::content::folderIn(PELLUX_ASSETS));
+  ASSERT_FALSE(table.crossWords.empty());
+  std::set<std::string> words = table.crossWords;
+  for (const auto& p : table.pairs) words.insert(p.first + p.second);
+  eng::Random r(5);
+  for (int round = 0; round < 300; ++round) {
+    const auto plan = pellux::games::planCompoundRound(table.pairs, table.crossWords, r);
+    ASSERT_EQ(plan.size(), 10u);
+    // Any first half with any second half: right by the rule, or no word at all.
+    for (const auto& a : plan)
+      for (const auto& b : plan)
+        if (a.left && !b.left && !pellux::games::compoundPairs(a.text, a.partner, b.text, b.partner))
+          EXPECT_FALSE(words.count(a.text + b.text)) << "round " << round << ": " << a.text << b.text;
+  }
+}
+
+TEST(CompoundDraw, TwoPairsShareABoardUnlessTheirHalvesCross) {
+  using pellux::games::compoundCanShare;
+  const CompoundTable::Pair sunflower{"sun", "flower", ""}, snowdrop{"snow", "drop", ""}, footprint{"foot", "print", ""};
+  EXPECT_FALSE(compoundCanShare(sunflower, snowdrop, {"sundrop"}));
+  EXPECT_FALSE(compoundCanShare(snowdrop, sunflower, {"sundrop"}));
+  EXPECT_TRUE(compoundCanShare(sunflower, footprint, {"sundrop"}));
+  // Halves that read alike never cross: the rule takes "sun" + "shine" as right.
+  EXPECT_TRUE(compoundCanShare(sunflower, {"sun", "shine", ""}, {"sunshine"}));
 }
 
 TEST(CompoundLayout, RowsAndHomes) {

@@ -82,6 +82,12 @@ TEST(CountingContent, StepsInChooserOrderAndAClipForEveryNumberARoundReaches) {
     }
   }
   EXPECT_EQ(order, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(table.firstSteps, (std::vector<int>{2, 5}));
+  // Every draw of a first step is one of them, and both come up.
+  eng::Random r(5);
+  std::set<int> first;
+  for (int i = 0; i < 60; ++i) first.insert(table.drawFirstStep(r));
+  EXPECT_EQ(first, (std::set<int>{2, 5}));
   EXPECT_EQ(table.randomButton, "images/counting/random.png");
   EXPECT_EQ(table.bubbles.size(), 5u);
 }
@@ -169,8 +175,7 @@ TEST_F(Counting, TheFirstRoundDrawsAStepSpeaksItAndDropsItsBubblesIntoTheBox) {
   open("counting");
   ASSERT_NE(game(), nullptr);
   const int s = step();
-  ASSERT_GE(s, 2);
-  ASSERT_LE(s, 10);
+  ASSERT_TRUE(s == 2 || s == 5) << "a visit starts on an easy step, not " << s;
   EXPECT_EQ(played("voices/counting/voice_countby" + std::to_string(s) + "."), 1);
   EXPECT_EQ(game()->countGoal(), pellux::games::countGoalFor(s));
   EXPECT_EQ(int(game()->bubbles().size()), game()->countGoal());

@@ -23,6 +23,18 @@ TEST(FractionsTable, SixteenRowsWithTheirShares) {
   EXPECT_EQ(pellux::games::fractionClip("24"), "fractions/24");
 }
 
+TEST(FractionsTable, EqualValuesCountAsTheSameFraction) {
+  using pellux::games::sameFraction;
+  EXPECT_TRUE(sameFraction("12", "24"));
+  EXPECT_TRUE(sameFraction("24", "12"));
+  EXPECT_TRUE(sameFraction("34", "34"));
+  for (const char* other : {"13", "14", "23", "34"}) {
+    EXPECT_FALSE(sameFraction("12", other)) << other;
+    EXPECT_FALSE(sameFraction("24", other)) << other;
+  }
+  EXPECT_FALSE(sameFraction("13", "23"));
+}
+
 struct KeepCase {
   float v;
   int draw;
@@ -43,7 +55,7 @@ class Fractions : public gametest::GameTest {
   FractionsScene* game() { return dynamic_cast<FractionsScene*>(scenes().get("fractions")); }
   int slotWith(bool right) {
     for (const auto& s : game()->shapes())
-      if (s.image && (s.what == game()->targetCode()) == right) return s.slot;
+      if (s.image && pellux::games::sameFraction(s.what, game()->targetCode()) == right) return s.slot;
     return 0;
   }
   void tapSlot(int slot) {
@@ -109,6 +121,28 @@ TEST_F(Fractions, RightTapCountsAndRefillsItsSlotWrongTapBreaksTheStreak) {
   ASSERT_FALSE(rows().empty());
   EXPECT_EQ(rows().back().right, 1);
   EXPECT_EQ(rows().back().wrong, 1);
+}
+
+TEST_F(Fractions, AShapeOfEqualValueIsRight) {
+  open("fractions");
+  h->advance(300);
+  // Right taps ask new fractions until one half is asked with a shape of the other code on show.
+  for (int tries = 0; tries < 60; ++tries) {
+    const std::string asked = game()->targetCode();
+    int twin = 0;
+    for (const auto& s : game()->shapes())
+      if (s.image && s.what != asked && pellux::games::sameFraction(s.what, asked)) twin = s.slot;
+    if (twin) {
+      const int before = game()->count();
+      tapSlot(twin);
+      EXPECT_EQ(game()->count(), before + 1) << asked << " asked";
+      EXPECT_TRUE(game()->roundLocked);
+      return;
+    }
+    tapSlot(slotWith(true));
+    h->advance(1550);
+  }
+  FAIL() << "one half and two quarters never stood together";
 }
 
 TEST_F(Fractions, ATimedRoundEndsAfterThirtySecondsWithTwoPointsAndStartsAgain) {

@@ -128,6 +128,21 @@ class GameTest : public ::testing::Test {
     return true;
   }
 
+  // Game objects drift or slide over each other: waits (up to `frames`) until `o` or a child of it is the
+  // topmost object at its centre, then taps there. False when it stayed covered.
+  bool tapWhenOnTop(const eng::DisplayObject& o, int frames = 120) {
+    for (int i = 0; i < frames; ++i) {
+      const auto p = o.toContent({0, 0});
+      for (auto* t = h->topmostAt(p.x, p.y); t; t = t->parent())
+        if (t == &o) {
+          h->tap(p.x, p.y);
+          return true;
+        }
+      h->frames(1);
+    }
+    return false;
+  }
+
   int points() { return core::fileHandler::getInt("exp_1", 10, 0, 1 << 30); }
   void setPoints(int p) { core::fileHandler::setValue("exp_1", p); }
 

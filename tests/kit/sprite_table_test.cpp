@@ -79,9 +79,8 @@ class SpriteSheets : public kittest::KitTest {
     h = std::make_unique<eng::testing::Harness>(o);
     prev = core::setLogSink([this](const std::string& l) { logs.push_back(l); });
   }
-  void TearDown() override {
-    if (prev) core::setLogSink(prev);
-  }
+  // Always put back the previous sink (even the empty default): this fixture's one dies with it.
+  void TearDown() override { core::setLogSink(prev); }
   core::LogSink prev;
   std::vector<std::string> logs;
 };

@@ -301,4 +301,23 @@ TEST_F(StatsAdd, FollowsTheCurrentLearner) {
   EXPECT_EQ(rows(2), (std::vector<Row>{{"sight", 0, 1, 1}}));
 }
 
+// Another copy of the app holds data.db's write lock: the game's calls return at once, and every
+// count lands once the lock goes (the retry runs on the engine's timers).
+TEST_F(StatsAdd, ALockElsewhereDelaysTheCountsButLosesNone) {
+  eng::Scope scope;
+  services->attach(h->engine(), &scope);
+  sqlite3* other = nullptr;
+  sqlite3_open((h->documents() + "/data.db").c_str(), &other);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  zarn::statsAdd("addsub", "played");
+  for (int i = 0; i < 5; ++i) zarn::statsAdd("addsub", i % 2 ? "wrong" : "correct");
+  runFor(3000);
+  EXPECT_GT(services->stats().pendingWrites(), 0u);
+  EXPECT_TRUE(rows(1).empty()) << "nothing reached the file yet";
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  runFor(1100);
+  EXPECT_EQ(rows(1), (std::vector<Row>{{"addsub", 3, 2, 1}}));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sodium.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/file_handler.h"
 #include "screens/parents/parents_view.h"
@@ -91,6 +92,41 @@ TEST_F(PinTest, StoredValuesTable) {
     for (const std::string& tryDigits : {std::string("2468"), std::string("4821"), std::string("0000"), std::string("")})
       EXPECT_EQ(pin::verify(tryDigits), !r.right.empty() && tryDigits == r.right) << tryDigits;
   }
+}
+
+// A pin.txt that is damaged or cannot be read keeps the area shut (only the master PIN opens it), and
+// the log names the file and the way back, never what it holds.
+TEST_F(PinTest, ADamagedOrUnreadablePinFileFailsClosedAndSaysWhichFile) {
+  const fs::path file = fs::path(h.documents()) / "pin.txt";
+  struct Row {
+    const char* what;
+    std::function<void()> make;
+  } rows[] = {
+      {"empty", [&] { writeKeyFile("pin", ""); }},
+      {"garbage", [&] { writeKeyFile("pin", "SECRETgarbage\x01"); }},
+      {"a folder", [&] { fs::create_directories(file); }},
+      {"a link", [&] { fs::create_symlink("/nonexistent/pin", file); }},
+      {"too large", [&] { writeKeyFile("pin", std::string(core::KeyStore::kMaxFileBytes + 1, 't')); }},
+  };
+  masterPinHash = pin::hash("9753");
+  for (auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::error_code ec;
+    fs::remove_all(file, ec);
+    r.make();
+    restartServices();
+    logLines.clear();
+    EXPECT_EQ(pin::state(), pin::State::Broken);
+    EXPECT_FALSE(pin::verify("0000"));
+    EXPECT_TRUE(pin::verify("9753"));
+    bool named = false;
+    for (const auto& l : logLines) {
+      named = named || (l.find("pin.txt") != std::string::npos && l.find("README") != std::string::npos);
+      EXPECT_EQ(l.find("SECRET"), std::string::npos) << l;
+    }
+    EXPECT_TRUE(named);
+  }
+  fs::remove_all(file);
 }
 
 TEST_F(PinTest, OlderPlainPinIsMigratedToItsHashAtFirstRead) {

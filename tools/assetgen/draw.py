@@ -5,6 +5,7 @@ picture's logical units; the renderer scales it to 1x and 2x pixels. Random choi
 from the picture's path so every run draws the same picture.
 """
 import math
+import os
 import random
 import re
 
@@ -17,7 +18,6 @@ from art.shapes import shade
 
 INK = "#2b2d42"          # outline colour shared by all drawn pictures
 FONT = "PoetsenOne"
-SKIN = "#f6c49a"
 
 
 class Ctx:
@@ -68,12 +68,98 @@ def emoji(ctx, cp, cx, cy, size, mirror=False, hue=0, sat=1.0, bright=1.0, rot=0
             f'translate(-18,-18)"{flt}>{inner}</g>')
 
 
+FONT_DIR = None  # set by the renderer: the folder holding the fonts below
+FONT_FILES = {"PoetsenOne": "PoetsenOne-Regular.ttf", "Nunito": "Nunito-ExtraBold.ttf"}
+
+
+class FontInk:
+    """Glyph ink boxes of a TrueType font, read from its head, cmap, loca and glyf tables."""
+
+    def __init__(self, path):
+        import struct
+        self.u = struct.unpack
+        with open(path, "rb") as f:
+            self.d = f.read()
+        n = self.u(">H", self.d[4:6])[0]
+        self.t = {}
+        for i in range(n):
+            rec = self.d[12 + 16 * i:28 + 16 * i]
+            self.t[rec[:4].decode("latin-1")] = self.u(">II", rec[8:16])
+        head = self.t["head"][0]
+        self.em = self.u(">H", self.d[head + 18:head + 20])[0]
+        self.long_loca = self.u(">h", self.d[head + 50:head + 52])[0] == 1
+        self.cmap = self._cmap()
+        hhea = self.t["hhea"][0]
+        self.ascent, self.descent = self.u(">hh", self.d[hhea + 4:hhea + 8])
+
+    def _cmap(self):
+        base = self.t["cmap"][0]
+        n = self.u(">H", self.d[base + 2:base + 4])[0]
+        m = {}
+        for i in range(n):
+            plat, enc, off = self.u(">HHI", self.d[base + 4 + 8 * i:base + 12 + 8 * i])
+            sub = base + off
+            fmt = self.u(">H", self.d[sub:sub + 2])[0]
+            if plat == 3 and fmt == 4 and not m:
+                segs = self.u(">H", self.d[sub + 6:sub + 8])[0] // 2
+                ends = self.u(f">{segs}H", self.d[sub + 14:sub + 14 + 2 * segs])
+                p = sub + 16 + 2 * segs
+                starts = self.u(f">{segs}H", self.d[p:p + 2 * segs])
+                deltas = self.u(f">{segs}h", self.d[p + 2 * segs:p + 4 * segs])
+                ro = p + 4 * segs
+                offs = self.u(f">{segs}H", self.d[ro:ro + 2 * segs])
+                for k in range(segs):
+                    for c in range(starts[k], ends[k] + 1):
+                        if c == 0xFFFF:
+                            continue
+                        if offs[k] == 0:
+                            g = (c + deltas[k]) & 0xFFFF
+                        else:
+                            a = ro + 2 * k + offs[k] + 2 * (c - starts[k])
+                            g = self.u(">H", self.d[a:a + 2])[0]
+                            g = (g + deltas[k]) & 0xFFFF if g else 0
+                        m[c] = g
+        return m
+
+    def box(self, ch):
+        """(yMin, yMax) of one character's ink in font units, or None for blank glyphs."""
+        g = self.cmap.get(ord(ch), 0)
+        loca = self.t["loca"][0]
+        if self.long_loca:
+            a, b = self.u(">II", self.d[loca + 4 * g:loca + 4 * g + 8])
+        else:
+            a, b = (2 * v for v in self.u(">HH", self.d[loca + 2 * g:loca + 2 * g + 4]))
+        if a == b:
+            return None
+        glyf = self.t["glyf"][0] + a
+        _, _, ymin, _, ymax = self.u(">hhhhh", self.d[glyf:glyf + 10])
+        return ymin, ymax
+
+
+_INK = {}
+
+
+def baseline_shift(s, size, font):
+    """How far below the wanted centre the baseline goes so that the string's ink is centred."""
+    if font not in _INK:
+        path = FONT_DIR and os.path.join(FONT_DIR, FONT_FILES.get(font, ""))
+        _INK[font] = FontInk(path) if path and os.path.isfile(path) else None
+    ink = _INK[font]
+    if ink is None:
+        return size * 0.35  # about half a cap height
+    boxes = [b for b in (ink.box(c) for c in s) if b]
+    lo, hi = (min(b[0] for b in boxes), max(b[1] for b in boxes)) if boxes else (ink.descent, ink.ascent)
+    return (hi + lo) / 2 / ink.em * size
+
+
 def text(x, y, s, size, fill="#ffffff", stroke=INK, sw=None, anchor="middle", font=FONT, extra=""):
+    """A text whose ink is centred on y (rsvg-convert ignores dominant-baseline)."""
     sw = size * 0.16 if sw is None else sw
+    by = y + baseline_shift(s, size, font)
     s = s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
     st = f' stroke="{stroke}" stroke-width="{sw:.2f}" stroke-linejoin="round" paint-order="stroke"' if stroke else ""
-    return (f'<text x="{x:.2f}" y="{y:.2f}" font-family="{font}" font-size="{size:.2f}" fill="{fill}"'
-            f'{st} text-anchor="{anchor}" dominant-baseline="central"{extra}>{s}</text>')
+    return (f'<text x="{x:.2f}" y="{by:.2f}" font-family="{font}" font-size="{size:.2f}" fill="{fill}"'
+            f'{st} text-anchor="{anchor}"{extra}>{s}</text>')
 
 
 def fit_text(s, w, h, ratio=0.62):
@@ -147,6 +233,25 @@ def t_wordcard(w, h, o, c):
                text(w / 2, h / 2, word, fit_text(word, w - 40, h - 40)), c)
 
 
+def t_acorn(w, h, o, c):
+    """An acorn: a brown nut in a scaly cup with a stalk."""
+    cx = w / 2
+    sw = w * 0.025
+    nut = (f"M{cx - w*.25:.1f},{h*.42:.1f} C{cx - w*.27:.1f},{h*.70:.1f} {cx - w*.1:.1f},{h*.9:.1f} {cx:.1f},{h*.94:.1f} "
+           f"C{cx + w*.1:.1f},{h*.9:.1f} {cx + w*.27:.1f},{h*.70:.1f} {cx + w*.25:.1f},{h*.42:.1f} Z")
+    b = path(nut, grad(c, [(0, "#e0a050"), (1, "#b06a26")]), INK, sw)
+    b += path(f"M{cx - w*.12:.1f},{h*.55:.1f} Q{cx - w*.14:.1f},{h*.72:.1f} {cx - w*.05:.1f},{h*.82:.1f}", "none", "#f3c98a", w * .03)
+    cup = (f"M{cx - w*.31:.1f},{h*.46:.1f} C{cx - w*.33:.1f},{h*.22:.1f} {cx + w*.33:.1f},{h*.22:.1f} {cx + w*.31:.1f},{h*.46:.1f} "
+           f"Q{cx:.1f},{h*.52:.1f} {cx - w*.31:.1f},{h*.46:.1f} Z")
+    b += path(cup, "#7a5230", INK, sw)
+    for i in range(-2, 3):
+        x = cx + i * w * .11
+        b += path(f"M{x - w*.05:.1f},{h*.30:.1f} L{x + w*.05:.1f},{h*.44:.1f} M{x + w*.05:.1f},{h*.30:.1f} L{x - w*.05:.1f},{h*.44:.1f}",
+                  "none", "#5a3a1e", w * .015)
+    b += path(f"M{cx:.1f},{h*.27:.1f} Q{cx + w*.02:.1f},{h*.14:.1f} {cx + w*.09:.1f},{h*.08:.1f}", "none", "#5a3a1e", w * .045)
+    return doc(w, h, b, c)
+
+
 def disc(w, h, colour, c, ring=True):
     r = min(w, h) / 2
     fill = grad(c, [(0, shade(colour, 0.25)), (1, shade(colour, -0.15))])
@@ -170,7 +275,8 @@ def t_disc_emoji(w, h, o, c):
 
 
 def t_tile_emoji(w, h, o, c):
-    return doc(w, h, rrect(6, 6, w - 12, h - 12, w * 0.18, grad(c, [(0, "#8fd0ff"), (1, "#3f8fe8")]),
+    top, bottom = o.get("top", "#8fd0ff"), o.get("bottom", "#3f8fe8")
+    return doc(w, h, rrect(6, 6, w - 12, h - 12, w * 0.18, grad(c, [(0, top), (1, bottom)]),
                            "#ffffff", w * 0.04) + emoji(c, o["emoji"], w / 2, h / 2, w * 0.62), c)
 
 
@@ -198,7 +304,9 @@ def t_button(w, h, o, c):
         if o.get("emoji"):
             body += emoji(c, o["emoji"], h * 0.55, (h - rim) / 2, h * 0.62)
             x = w / 2 + h * 0.28
-        body += text(x, (h - rim) / 2, tx, fit_text(tx, w * (0.8 if not o.get("emoji") else 0.62), h - rim))
+        # A tall glyph (such as "?") can ask to sit lower and smaller so it stays inside the face.
+        size = fit_text(tx, w * (0.8 if not o.get("emoji") else 0.62), h - rim) * o.get("text_scale", 1)
+        body += text(x, (h - rim) / 2 + h * o.get("text_dy", 0), tx, size)
     return doc(w, h, body, c)
 
 
@@ -343,11 +451,12 @@ def t_xpbar(w, h, o, c):
     mid = c.uid("m")
     c.defs.append(f'<mask id="{mid}"><rect x="0" y="0" width="{w}" height="{h}" fill="#fff"/>'
                   f'<rect x="6" y="{top}" width="{w - 12}" height="55" rx="10" fill="#000"/></mask>')
-    frame = rrect(1, top - 8, w - 2, 55 + 16, 18, grad(c, [(0, "#ffffff"), (1, "#d5e4f5")]), INK, 3,
-                  f' mask="url(#{mid})"')
+    # No words: the bar rises at every quarter, not only at a level-up. The rim ends inside the
+    # picture so that its outline shows all round.
+    frame = rrect(1, top - 8, w - 2, min(55 + 16, h - 1.5 - (top - 8)), 18,
+                  grad(c, [(0, "#ffffff"), (1, "#d5e4f5")]), INK, 3, f' mask="url(#{mid})"')
     body = frame + rrect(6, top, w - 12, 55, 10, "none", INK, 2)
     body += path(star_path(34, top + 27.5, 40, 0.48), "#ffcc1f", INK, 3)
-    body += text(w / 2 + 20, top - 22, "Level up!", 22, sw=4)
     return doc(w, h, body, c)
 
 
@@ -620,9 +729,9 @@ NUM_COLOURS = ["#ec3b43", "#ff9b29", "#ffd21f", "#3fc24a", "#2f8df5", "#a25be0",
 
 def t_numeral(w, h, o, c):
     n = o["n"]
-    return doc(w, h, text(w / 2, h * 0.52, str(n), h * (0.8 if n < 10 else 0.66), NUM_COLOURS[n - 1], "#ffffff", h * 0.09)
+    return doc(w, h, text(w / 2, h / 2, str(n), h * (0.8 if n < 10 else 0.66), NUM_COLOURS[n - 1], "#ffffff", h * 0.09)
                .replace('paint-order="stroke"', 'paint-order="stroke" stroke-opacity="1"') +
-               text(w / 2, h * 0.52, str(n), h * (0.8 if n < 10 else 0.66), "none", INK, h * 0.025), c)
+               text(w / 2, h / 2, str(n), h * (0.8 if n < 10 else 0.66), "none", INK, h * 0.025), c)
 
 
 def shape_path(s, w, h):
@@ -833,25 +942,29 @@ def t_ground(w, h, o, c):
 # science: body
 
 
-def leader(x0, y, x1):
-    return (path(f"M{x0:.1f},{y:.1f} L{x1:.1f},{y:.1f}", "none", "#ffffff", 3, ' stroke-dasharray="8,6"') +
-            circle(x0, y, 6, "#ffd21f", INK, 2))
+def leader(x0, y, x1, y0=None):
+    """A dashed line from the part's dot (x0, y0; y0 defaults to y) to the picture's edge at y."""
+    y0 = y if y0 is None else y0
+    return (path(f"M{x0:.1f},{y0:.1f} L{x1:.1f},{y:.1f}", "none", "#ffffff", 3, ' stroke-dasharray="8,6"') +
+            circle(x0, y0, 6, "#ffd21f", INK, 2))
 
 
 BODY_FRONT = {"head": (304, -265, 45), "neck": (-302, -165, 16), "chest": (304, -125, 40),
-              "arm": (-301, -89.5, 88), "stomach": (303, -48, 30), "waist": (-302, -9, 70),
+              "arm": (-301, -89.5, 88), "tummy": (303, -48, 30), "waist": (-302, -9, 70),
               "hand": (302, 30, 88), "knee": (-302, 132, 34), "shin": (302, 183, 34), "foot": (-302, 258, 40)}
+# An optional fourth number puts the dot that far below the centre instead of level with its box:
+# the bottom's box row meets the waistband, the seat lies lower.
 BODY_BACK = {"shoulder": (-299, -123, 80), "back": (-301, -36, 40), "elbow": (301, -69.5, 88),
-             "bottom": (301, 6, 40), "palm": (-303, 47.5, 88), "finger": (300, 83, 88), "knee": (-302, 143, 34),
+             "bottom": (301, 6, 30, 36), "palm": (-303, 47.5, 88), "finger": (300, 83, 88), "knee": (-302, 143, 34),
              "calf": (302, 172, 34), "ankle": (-301, 245, 34), "heel": (301, 258, 50)}
 
 
 def t_body(w, h, parts, back, c):
     body = f'<g transform="scale({w / 400} {h / 600})">{bodyart.child(back)}</g>'
-    for name, (gx, gy, dx) in parts.items():
+    for name, (gx, gy, dx, *dot) in parts.items():
         y = h / 2 + gy
         side = 1 if gx > 0 else -1
-        body += leader(w / 2 + side * dx, y, w if side > 0 else 0)
+        body += leader(w / 2 + side * dx, y, w if side > 0 else 0, h / 2 + dot[0] if dot else None)
     return doc(w, h, body, c)
 
 
@@ -863,6 +976,7 @@ def t_bodyback(w, h, o, c):
     return t_body(w, h, BODY_BACK, True, c)
 
 
+FACE_SKIN, FACE_HAIR = "#c98b5e", "#2a1a10"  # a third child, unlike the front and back ones
 FACE = {"hair": (399, -240, 150), "eyebrow": (-400, -80, 95), "eye": (400, -40, 95), "ear": (-398, 27, 232),
         "nose": (399, 80, 18), "teeth": (-400, 124, 40), "tongue": (400, 192, 20), "chin": (-402, 241, 30)}
 
@@ -871,15 +985,15 @@ def t_face(w, h, o, c):
     cx, cy = w / 2, h / 2
     b = ""
     for s in (-1, 1):
-        b += f'<ellipse cx="{cx + s*228}" cy="{cy + 30}" rx="36" ry="58" fill="{SKIN}" stroke="{INK}" stroke-width="4"/>'
-    b += f'<ellipse cx="{cx}" cy="{cy + 20}" rx="220" ry="245" fill="{SKIN}" stroke="{INK}" stroke-width="4"/>'
+        b += f'<ellipse cx="{cx + s*228}" cy="{cy + 30}" rx="36" ry="58" fill="{FACE_SKIN}" stroke="{INK}" stroke-width="4"/>'
+    b += f'<ellipse cx="{cx}" cy="{cy + 20}" rx="220" ry="245" fill="{FACE_SKIN}" stroke="{INK}" stroke-width="4"/>'
     b += path(f"M{cx-230},{cy-10} Q{cx-250},{cy-300} {cx},{cy-285} Q{cx+250},{cy-300} {cx+230},{cy-10} "
-              f"Q{cx+200},{cy-150} {cx+60},{cy-170} Q{cx},{cy-130} {cx-80},{cy-175} Q{cx-200},{cy-150} {cx-230},{cy-10} Z", "#6b3e1f", INK, 4)
+              f"Q{cx+200},{cy-150} {cx+60},{cy-170} Q{cx},{cy-130} {cx-80},{cy-175} Q{cx-200},{cy-150} {cx-230},{cy-10} Z", FACE_HAIR, INK, 4)
     for s in (-1, 1):
         b += path(f"M{cx + s*55},{cy-78} Q{cx + s*95},{cy-98} {cx + s*140},{cy-80}", "none", "#4a2a12", 12)
         b += f'<ellipse cx="{cx + s*95}" cy="{cy-38}" rx="34" ry="26" fill="#fff" stroke="{INK}" stroke-width="4"/>'
-        b += circle(cx + s * 95, cy - 38, 15, "#3a6fd8") + circle(cx + s * 95, cy - 38, 7, "#111")
-    b += path(f"M{cx},{cy-5} Q{cx+30},{cy+75} {cx+8},{cy+88} Q{cx-10},{cy+92} {cx-18},{cy+84}", "#f0a878", INK, 4)
+        b += circle(cx + s * 95, cy - 38, 15, "#6b3f1f") + circle(cx + s * 95, cy - 38, 7, "#111")
+    b += path(f"M{cx},{cy-5} Q{cx+30},{cy+75} {cx+8},{cy+88} Q{cx-10},{cy+92} {cx-18},{cy+84}", "#b3734a", INK, 4)
     # open smile: teeth on top, tongue below
     mouth = f"M{cx-110},{cy+115} Q{cx},{cy+120} {cx+110},{cy+115} Q{cx+90},{cy+230} {cx},{cy+225} Q{cx-90},{cy+230} {cx-110},{cy+115} Z"
     b += path(mouth, "#7a1f2b", INK, 5)
@@ -897,7 +1011,7 @@ def t_face(w, h, o, c):
 
 
 def t_dino(w, h, o, c):
-    defs, body = dinos.dino_svg(o["dino"], c.uid)
+    defs, body = dinos.dino_svg(o["dino"], c.uid, o.get("water", True))
     c.defs.append(defs)
     dx, dy, s = dinos.placement(o["dino"])
     return doc(w, h, f'<g transform="scale({w / 600}) translate({dx:.1f},{dy:.1f}) scale({s:.3f})">{body}</g>', c)
@@ -918,16 +1032,36 @@ def t_dinoslide(w, h, o, c):
     b = bg_scene("prehistoric" if i != 4 else "fossil", w, h, c)
     sub = Ctx(c.load, "slide")
     sub.n = 1000 + i * 100
-    def dino_at(key, x, y, s):
-        inner = t_dino(600, 600, {"dino": key}, sub)
+    def dino_at(key, x, y, s, water=True):
+        inner = t_dino(600, 600, {"dino": key, "water": water}, sub)
         inner = re.sub(r"^<svg[^>]*>", "", inner)[:-6]
         return f'<g transform="translate({x - s/2},{y - s/2}) scale({s/600})">{inner}</g>'
+    # Animals shown together lived at the same time: Brachiosaurus with Stegosaurus (Jurassic);
+    # Triceratops, T. rex and Ankylosaurus (late Cretaceous). Slide 2 compares sizes and ways of
+    # life in four separate cards rather than in one scene.
     if i == 1:
-        b += dino_at("brachiosaurus", w * .26, h * .6, 540) + dino_at("trex", w * .58, h * .68, 400) + emoji(c, "1f30b", w * .85, h * .3, 220)
+        b += dino_at("brachiosaurus", w * .26, h * .6, 540) + dino_at("stegosaurus", w * .6, h * .7, 380)
     elif i == 2:
-        b += dino_at("brachiosaurus", w * .25, h * .58, 560) + emoji(c, "1f3e0", w * .47, h * .78, 130)
-        b += dino_at("velociraptor", w * .7, h * .8, 180) + emoji(c, "1f414", w * .82, h * .84, 80)
-        b += dino_at("pterodactyl", w * .68, h * .2, 260)
+        def card(x, y, cw, ch, inner, top, bottom, line=None):
+            cid = c.uid()
+            fill = grad(c, [(0, top), (1, bottom)])
+            out = f'<clipPath id="{cid}"><rect x="{x}" y="{y}" width="{cw}" height="{ch}" rx="28"/></clipPath>'
+            out += rrect(x, y, cw, ch, 28, fill)
+            if line:
+                out += f'<rect x="{x}" y="{y + ch * line[0]}" width="{cw}" height="{ch}" fill="{line[1]}" clip-path="url(#{cid})"/>'
+            out += f'<g clip-path="url(#{cid})">{inner}</g>'
+            return out + rrect(x, y, cw, ch, 28, "none", "#ffffff", 12) + rrect(x - 6, y - 6, cw + 12, ch + 12, 32, "none", INK, 4)
+        cw, ch, x0, x1, y0, y1 = 530, 330, w * .5 - 560, w * .5 + 30, h * .5 - 370, h * .5 + 30
+        big = dino_at("brachiosaurus", x0 + 200, y0 + 170, 330) + emoji(c, "1f3e0", x0 + 420, y0 + 245, 120)
+        small = dino_at("velociraptor", x1 + 200, y0 + 200, 230) + emoji(c, "1f414", x1 + 390, y0 + 255, 90)
+        sea = dino_at("plesiosaurus", x0 + 265, y1 + 165, 300, water=False)
+        sea += f'<rect x="{x0}" y="{y1 + 200}" width="{cw}" height="{ch}" fill="#3f9be8" opacity="0.5"/>'
+        sea += path(f"M{x0},{y1 + 200} " + " ".join(f"q{cw / 16:.1f},-10 {cw / 8:.1f},0" for _ in range(8)), "none", "#ffffff", 5, ' opacity="0.8"')
+        air = dino_at("pterodactyl", x1 + 230, y1 + 130, 330) + emoji(c, "2601", x1 + 440, y1 + 70, 90)
+        b += card(x0, y0, cw, ch, big, "#bfe8ff", "#e8f7ff", (0.78, "#8fcf52"))
+        b += card(x1, y0, cw, ch, small, "#bfe8ff", "#e8f7ff", (0.8, "#8fcf52"))
+        b += card(x0, y1, cw, ch, sea, "#bfe8ff", "#e8f7ff", (0.47, "#8fd3ff"))
+        b += card(x1, y1, cw, ch, air, "#8fd0ff", "#d8f0ff")
     elif i == 3:
         b += dino_at("triceratops", w * .28, h * .66, 420) + emoji(c, "1f33f", w * .12, h * .82, 140)
         b += dino_at("trex", w * .72, h * .62, 440) + emoji(c, "1f356", w * .9, h * .84, 120)
@@ -948,7 +1082,7 @@ def t_dinoslide(w, h, o, c):
         b += emoji(c, "1f50d", w * .62, h * .45, 360)
     else:
         b += text(w / 2, h * .25, "Let's play!", 150, "#ffd21f")
-        b += dino_at("stegosaurus", w * .25, h * .66, 380) + dino_at("triceratops", w * .5, h * .7, 340) + dino_at("spinosaurus", w * .76, h * .64, 400)
+        b += dino_at("ankylosaurus", w * .25, h * .7, 340) + dino_at("triceratops", w * .5, h * .7, 360) + dino_at("trex", w * .76, h * .62, 420)
     c.defs.extend(sub.defs)
     return doc(w, h, b, c)
 
@@ -983,6 +1117,9 @@ CONT_COL = {"africa": "#ffb347", "antarctica": "#f4f8ff", "northamerica": "#7ed9
             "asia": "#ffd84d", "australia": "#c58de8", "europe": "#5ec8f2"}
 
 
+WORLD_LEFT, WORLD_BOTTOM = -178, -84
+
+
 def t_world(w, h, o, c):
     topo = c.world
     b = f'<rect width="{w}" height="{h}" fill="#3f8fd8"/>'
@@ -1007,8 +1144,10 @@ def t_world(w, h, o, c):
             pts.extend(a if not pts else a[1:])
         return pts
 
+    # Plate carree from 90N to 84S, its left edge on 178W: the game's fixed goal spots then sit
+    # well inside their continents and oceans (checked against these pixels by the game's tests).
     def proj(lon, lat):
-        return ((lon + 180) / 360 * w, (90 - lat) / 180 * h)
+        return ((lon - WORLD_LEFT) / 360 * w, (90 - lat) / (90 - WORLD_BOTTOM) * h)
 
     for g in topo["objects"]["countries"]["geometries"]:
         polys = g["arcs"] if g["type"] == "MultiPolygon" else [g["arcs"]] if g["type"] == "Polygon" else []
@@ -1025,13 +1164,15 @@ def t_world(w, h, o, c):
             lon = sum(q[0] for q in outer) / len(outer)
             lat = sum(q[1] for q in outer) / len(outer)
             cont = continent_of(((lon + 180) % 360) - 180, lat, name)
-            for shift in ((0, -360) if wraps else (0,)):
+            lo, hi = min(q[0] for q in rings[0]), max(q[0] for q in rings[0])
+            # Each copy that reaches into the map's longitudes, so land by its edges shows on both.
+            for shift in [s for s in (0, -360, 360) if lo + s < WORLD_LEFT + 360 and hi + s > WORLD_LEFT]:
                 d = ""
                 for r in rings:
                     d += "M" + " L".join(f"{proj(x + shift, y)[0]:.1f},{proj(x + shift, y)[1]:.1f}" for x, y in r) + " Z"
                 b += path(d, CONT_COL[cont], shade(CONT_COL[cont], -0.35), 0.8, ' fill-rule="evenodd"')
     # Antarctica, cut at the map's edge by the projection, is closed along the bottom.
-    b += f'<rect x="0" y="{proj(0, -84)[1]:.1f}" width="{w}" height="{h - proj(0, -84)[1] + 1:.1f}" fill="{CONT_COL["antarctica"]}"/>'
+    b += f'<rect x="0" y="{h - 3}" width="{w}" height="4" fill="{CONT_COL["antarctica"]}"/>'
     return doc(w, h, b, c)
 
 

@@ -66,10 +66,10 @@ WORD_EMOJI = {
     # bingo numbers, verbs and extra nouns
     "one": "31-20e3", "two": "32-20e3", "three": "33-20e3", "four": "34-20e3", "five": "35-20e3",
     "six": "36-20e3", "seven": "37-20e3", "eight": "38-20e3", "nine": "39-20e3", "ten": "1f51f",
-    "run": "1f3c3", "swim": "1f3ca", "sleep": "1f634", "eat": "1f60b", "ride": "1f6b4",
-    "dance": "1f483", "sing": "1f3a4", "cry": "1f622", "laugh": "1f602", "write": "270d",
+    "run": "1f3c3", "swim": "1f3ca", "sleep": "1f634", "eat": "1f37d", "ride": "1f3c7",
+    "dance": "1f483", "sing": "1f9d1-200d-1f3a4", "cry": "1f622", "laugh": "1f602", "write": "270d",
     "wave": "1f44b", "clap": "1f44f", "think": "1f914", "climb": "1f9d7", "house": "1f3e0",
-    "shoe": "1f45f", "sock": "1f9e6", "clock": "23f0", "bed": "1f6cf", "chair": "1fa91",
+    "shoe": "1f45f", "sock": "1f9e6", "socks": "1f9e6", "clock": "23f0", "bed": "1f6cf", "chair": "1fa91",
     "door": "1f6aa", "egg": "1f95a", "jump": "1f938", "read": "1f4d6", "play": "1f3ae",
     "cook": "1f373", "paint": "1f3a8", "kick": "26bd", "fly": "1fab0", "walk": "1f6b6",
     "bird": "1f426", "duck": "1f986", "horse": "1f434", "sheep": "1f411", "goat": "1f410",
@@ -100,8 +100,11 @@ WORD_EMOJI = {
     "starfish": "2b50", "cupcakes": "1f9c1", "drink": "1f964", "soup": "1f372", "bath": "1f6c1",
     "phone": "1f4f1", "pen": "1f58a", "pot": "1f372", "pan": "1f373", "cap": "1f9e2",
     "jam": "1f36f", "mop": "1f9f9", "net": "1f945", "nut": "1f95c", "rat": "1f400", "web": "1f578",
-    "top": "1f51d", "gold": "1f947",
+    "top": "1f51d", "gold": "1f947", "tulip": "1f337", "lavender": "1fabb",
 }
+# Word pictures drawn by a template of draw.py: no emoji shows them as a child names them (the
+# "acorn" emoji is a chestnut).
+DRAWN_WORDS = {"acorn": "acorn"}
 # Pictures that reuse another emoji with a change of colour.
 WORD_EMOJI_OPTS = {
     "fish4": {"hue": 150}, "fish5": {"hue": 120}, "fish6": {"hue": 200},
@@ -121,9 +124,9 @@ STICKERS = ("cat dog bunny bear panda koala tiger monkey pig cow frog chick peng
             "kite teddy gift drum guitar crown trophy car bus train plane boat heart book pencil bell "
             "key umbrella hat glasses smiley").split()
 BINGO = ("one two three four five six seven eight nine ten run swim sleep eat ride dance sing cry laugh "
-         "write wave clap think climb house shoe sock clock bed chair door egg").split()
-SENSES_POOL = "rainbow book fireworks television moon lollipop icecream lemon pizza watermelon " \
-              "flower rose skunk onion coffee drum bell guitar trumpet headphones teddy cactus feather " \
+         "write wave clap think climb house shoe socks clock bed chair door egg").split()
+SENSES_POOL = "rainbow book star glasses moon lollipop icecream lemon cupcake watermelon " \
+              "flower rose skunk tulip lavender drum bell guitar trumpet headphones teddy cactus feather " \
               "icecube hedgehog".split()
 ANIMALS = {"dog": "1f415", "cow": "1f404", "elephant": "1f418", "whale": "1f40b", "monkey": "1f412",
            "snake": "1f40d", "turtle": "1f422", "lizard": "1f98e", "shark": "1f988",
@@ -149,7 +152,7 @@ TILE_EMOJI = {"patterns": ["1f697", "1f7e5", "1f535"], "ordering": ["1f388", "1f
               "animals": ["1f418", "1f438"], "photosynth": ["1f331", "2600"],
               "senses": ["1f441", "1f442", "1f443", "1f445", "270b"]}
 TILE_CAPTION = {"compare": "5 > 3", "addsub": "2 + 3", "counting": "2 4 6", "compound": "sun + flower",
-                "contractions": "can't", "spelling": "ABC", "sight": "see", "verbnoun": "run  big"}
+                "contractions": "can't", "spelling": "ABC", "sight": "see", "verbnoun": "eat  big"}
 
 BG_NAMES = {
     # name: (scene, props)
@@ -175,8 +178,10 @@ DINOS = ["ankylosaurus", "brachiosaurus", "iguanodon", "plesiosaurus", "pterodac
          "stegosaurus", "trex", "triceratops", "velociraptor"]
 LANDFORMS = ["canyon", "desert", "hills", "island", "jungle", "marsh", "mountains", "ocean", "plains",
              "river", "volcano", "waterfall"]
-MAP_KEYS = {"airport": "2708", "bus": "1f68f", "courthouse": "1f3db", "gas": "26fd", "harbor": "2693",
-            "hospital": "1f3e5", "police": "1f693", "streetcar": "1f68b"}
+# Keys are the clip and file names; "gas" shows a fire station and "streetcar" a train station,
+# places children everywhere know.
+MAP_KEYS = {"airport": "2708", "bus": "1f68f", "courthouse": "1f3db", "gas": "1f692", "harbor": "2693",
+            "hospital": "1f3e5", "police": "1f693", "streetcar": "1f686"}
 
 # Sprite table: name, count, time, scale, stickerScale, emoji, motion, frame size, columns, rows.
 SPRITES = [
@@ -203,9 +208,9 @@ SPRITES = [
     ("star_blue", 7, 600, 0.75, 0.46, "2b50", "twinkle", 328, 4, 2),
     ("key_blue", 9, 800, 0.75, 0.52, "1f511", "swing", 290, 5, 2),
     ("key_gold", 9, 800, 0.75, 0.52, "1f511", "swing", 290, 5, 2),
-    ("torch", 8, 800, 0.75, 0.35, "1f525", "flicker", 430, 4, 2),
+    ("torch", 8, 800, 0.75, 0.35, "1f526", "swing", 430, 4, 2),  # a hand torch, not a fire
     ("trex", 6, 500, 0.75, 0.55, "1f996", "stomp", 274, 6, 1),
-    ("pirate", 5, 700, 0.75, 0.42, "1f3f4-200d-2620-fe0f", "wave", 358, 5, 1),
+    ("pirate", 5, 700, 0.75, 0.42, "1f6a2", "drive", 358, 5, 1),  # a ship: the skull flag reads as poison
     ("duck", 9, 800, 0.75, 0.42, "1f986", "waddle", 358, 5, 2),
     ("cat2", 8, 700, 0.75, 0.42, "1f408-200d-2b1b", "walk", 358, 4, 2),
     ("bird1", 8, 700, 0.75, 0.42, "1f426", "flap", 358, 4, 2),
@@ -240,6 +245,22 @@ SPRITE_COLOUR = {"coin2": {"sat": 0.0, "bright": 1.15}, "star_blue": {"hue": 170
 
 
 CONTENT_EMOJI = {}  # picture path -> code points suggested by the content files
+
+
+# The more-games catalogue's keys (app/build_settings.cpp) and the emoji of their pictures.
+MORE_GAMES = [
+    ("spellbee", "1f41d"), ("mathrace", "1f3ce"), ("clockwise", "23f0"), ("moneybox", "1f4b0"),
+    ("shapeland", "1f537"), ("letterlab", "1f524"), ("readaloud", "1f4d6"), ("rhymetime", "1f3b6"),
+    ("planetpals", "1fa90"), ("oceanquest", "1f42c"), ("bugbuddies", "1f41e"), ("weatherwhiz", "26c5"),
+    ("mapmakers", "1f5fa"), ("pianopaws", "1f3b9"), ("colormix", "1f3a8"), ("tangramtown", "1f9e9"),
+    ("countingcows", "1f404"), ("timestables", "2716"), ("sightsafari", "1f981"), ("farmfriends", "1f414"),
+    ("rocketreader", "1f680"), ("puzzlepond", "1f438"),
+]
+
+
+def _hsl(h, s, l):
+    import colorsys
+    return colorsys.hls_to_rgb(h, l, s)
 
 
 def parse_emoji(s):
@@ -285,6 +306,8 @@ def content_image_paths(content_dir):
 def word_picture(path, size=(260, 260)):
     name = os.path.splitext(os.path.basename(path))[0]
     folder = path.split("/")[1]
+    if folder == "stickers" and name in DRAWN_WORDS:
+        return add(path, size=size, template=DRAWN_WORDS[name])
     cp = CONTENT_EMOJI.get(path) or (ANIMALS.get(name) if folder == "animals" else None) or \
         WORD_EMOJI.get(name)
     opts = dict(WORD_EMOJI_OPTS.get(name, {}))
@@ -352,7 +375,7 @@ def build(content_dir):
     add("images/button_blue.png", size=(480, 155), template="button", colour="blue")
     add("images/button_blue_long.png", size=(576, 188), template="button", colour="blue")
     add("images/button_blue_question.png", size=(85.45, 85.45), template="button", colour="blue",
-        text="?")
+        text="?", text_scale=0.8)
     add("images/button_square.png", size=(260, 260), template="squarebutton")
     add("images/core/button_red.png", size=(480, 228), template="button", colour="red")
     add("images/card.png", size=(200, 200), template="card", border="#2f8df5")
@@ -403,6 +426,12 @@ def build(content_dir):
     add("images/more/circle.png", size=(96, 96), template="disc", colour="#2f8df5")
     add("images/more/show.png", size=(180, 100), template="tab", text="More Games \u25bc")
     add("images/more/hide.png", size=(180, 80), template="tab", text="\u25b2")
+    # The studio's other apps on the more-games panel: app-icon tiles, each in its own colours.
+    for n, (key, cp) in enumerate(MORE_GAMES):
+        hue = (n * 360 / len(MORE_GAMES)) / 360
+        top = "#%02x%02x%02x" % tuple(int(255 * v) for v in _hsl(hue, 0.75, 0.75))
+        bottom = "#%02x%02x%02x" % tuple(int(255 * v) for v in _hsl(hue, 0.7, 0.45))
+        add(f"images/more/{key}.png", size=(146, 146), template="tile_emoji", emoji=cp, top=top, bottom=bottom)
 
     # ---- particles and celebrations ----
     add("images/star_particle.png", size=(50, 50), template="plainstar", tinted=True)

@@ -108,6 +108,7 @@ def main():
             with open(dst, "w", encoding="utf-8") as f:
                 f.write(ATTRIBUTIONS)
 
+    draw.FONT_DIR = os.path.join(out, "fonts")  # text is centred by the font's glyph boxes
     jobs, pending, errors = [], [], []
     for e in entries:
         if e["kind"] not in ("picture", "sprite") or (a.only and a.only not in e["path"]):

@@ -132,24 +132,27 @@ DINOS = {
                  (410, 266), (368, 260)],
         "eye": (410, 230, 10), "nostril": (490, 232),
         "mouth": [(500, 250), (456, 254), (420, 250)], "teeth": (430, 494, 253),
-        "feathers": "#ffb347",
+        "feathers": True,
         "legs": [_leg("far", [(268, 340), (298, 414), (280, 494)], [30, 18, 12], "sickle"),
                  _leg("near", [(296, 344), (330, 420), (310, 500)], [34, 20, 13], "sickle")],
         "arms": [_leg("near", [(346, 300), (380, 334), (404, 328)], [10, 8, 6], "claw3")],
     },
+    # Wings spread wide as it flaps: skin stretched from the long fourth finger to the ankle.
     "pterodactyl": {
         "col": "#e8705a",
-        "spine": [(212, 352), (250, 336), (300, 314), (338, 290), (356, 262)],
-        "ru": [4, 16, 24, 18, 14], "rd": [4, 20, 28, 20, 14],
+        "spine": [(300, 468), (300, 440), (300, 404), (301, 366), (303, 328), (306, 290), (312, 252)],
+        "ru": [2, 5, 16, 26, 28, 20, 13], "rd": [2, 5, 16, 26, 28, 20, 13],
         "ribs": (0.35, 0.7),
-        "wings": {"far": [(318, 300), (250, 200), (170, 140), (40, 120), (110, 200), (190, 290), (250, 340)],
-                  "near": [(322, 302), (410, 220), (480, 170), (590, 170), (520, 250), (430, 320), (320, 350)],
+        # shoulder, elbow, wrist, wing tip, the trailing edge's pull, ankle
+        "wings": {"far": [(278, 330), (224, 292), (170, 262), (10, 334), (150, 352), (282, 452)],
+                  "near": [(322, 330), (376, 292), (430, 262), (590, 334), (450, 352), (318, 452)],
                   "colour": "#ffb49a"},
-        "head": [(344, 258), (364, 232), (396, 228), (446, 246), (530, 282), (458, 282), (398, 286),
-                 (356, 278)],
-        "crest": [(372, 236), (300, 190), (330, 232)],
-        "eye": (388, 248, 9), "mouth": [(520, 281), (460, 276), (420, 272)],
-        "legs": [_leg("near", [(232, 356), (226, 392), (232, 420)], [10, 7, 6], "claw3")],
+        "head": [(296, 244), (300, 212), (322, 194), (356, 192), (394, 200), (486, 214), (396, 230),
+                 (352, 240), (314, 250)],
+        "crest": [(308, 204), (222, 160), (300, 226)],
+        "eye": (338, 210, 9), "mouth": [(482, 215), (404, 218), (364, 222)],
+        "legs": [_leg("far", [(290, 440), (282, 470), (278, 496)], [9, 7, 6], "claw3"),
+                 _leg("near", [(310, 440), (318, 470), (322, 496)], [9, 7, 6], "claw3")],
     },
     "plesiosaurus": {
         "col": "#6f7fe0",
@@ -370,18 +373,22 @@ def _spots(D, col, seed):
     return out
 
 
-def dino_svg(key, uid):
-    """Body of the 600-box picture; uid() gives fresh def ids."""
+def dino_svg(key, uid, water=True):
+    """Body of the 600-box picture; uid() gives fresh def ids. Without `water` the swimmer is drawn
+    alone, for a picture that lays its own sea."""
     D = DINOS[key]
+    water = water and D.get("water")
     col = D["col"]
     far_col = shade(col, -0.22)
     defs = []
     b = ""
-    if D.get("water"):
-        b += p("M0,380 Q75,360 150,380 T300,380 T450,380 T600,380 L600,560 Q600,590 570,590 L30,590 Q0,590 0,560 Z",
+    if water:
+        b += p("M8,380 Q75,360 150,380 T300,380 T450,380 T592,380 C600,560 470,660 300,664 C130,660 0,560 8,380 Z",
                "#8fd3ff", "#3f8fd8", 4)
     if "wings" in D:
-        b += p(smooth(D["wings"]["far"], k=0.6), shade(D["wings"]["colour"], -0.18), INK, 5)
+        b += _wing(D, "far") + _wing(D, "near")
+    if D.get("feathers"):
+        b += _feather_fringe(D)
     if "frill" in D:
         b += _frill(D)
     if "plates" in D:
@@ -408,9 +415,13 @@ def dino_svg(key, uid):
     for leg in near_limbs:
         body += _limb_paths(leg)
     b += merged(body, col, 5)
-    clip, belly = _belly(D, col, uid())
+    cid = uid()
+    clip, belly = _belly(D, col, cid)
     defs.append(clip)
-    b += belly + _spots(D, col, key)
+    if D.get("feathers"):
+        b += belly + _feather_coat(D, col, cid)
+    else:
+        b += belly + ("" if "wings" in D else _spots(D, col, key))
     if "club" in D:
         cx, cy, rx, ry = D["club"]
         b += p(smooth(ellipse_pts(cx, cy, rx, ry, 10)), "#e8d2a0", INK, 5)
@@ -435,12 +446,7 @@ def dino_svg(key, uid):
     if "crest" in D:
         b += p(smooth(D["crest"], k=0.6), shade(col, -0.1), INK, 4.5)
     if D.get("feathers"):
-        b += _feathers(D)
-    if "wings" in D:
-        w = D["wings"]
-        b += p(smooth(w["near"], k=0.6), w["colour"], INK, 5)
-        b += p(smooth([w["near"][0], w["near"][1], w["near"][2], w["near"][3]], closed=False, k=0.6), "none", shade(col, -0.1), 10)
-        b += p(smooth([w["near"][0], w["near"][1], w["near"][2], w["near"][3]], closed=False, k=0.6), "none", col, 5)
+        b += _arm_feathers(D)
     # face
     x, y, r = D["eye"]
     if "brow" in D:
@@ -456,35 +462,134 @@ def dino_svg(key, uid):
             tx = x0 + i * (x1 - x0) / n
             b += p(f"M{tx:.1f},{ty - 3:.1f} L{tx + 12:.1f},{ty - 3:.1f} L{tx + 6:.1f},{ty + 11:.1f} Z", "#ffffff", INK, 2)
     b += p(smooth(D["mouth"], closed=False), "none", INK, 4.5)
-    if D.get("water"):
-        b += p("M0,470 Q75,450 150,470 T300,470 T450,470 T600,470 L600,560 Q600,590 570,590 L30,590 Q0,590 0,560 Z",
+    if water:
+        b += p("M14,470 Q75,450 150,470 T300,470 T450,470 T586,470 C580,590 460,658 300,660 C140,658 20,590 14,470 Z",
                "#3f9be8", extra=' opacity="0.55"')
-        b += p("M20,470 Q75,450 150,470 T300,470 T450,470 T580,470", "none", "#ffffff", 5, ' opacity="0.8"')
+        b += p("M24,470 Q75,450 150,470 T300,470 T450,470 T576,470", "none", "#ffffff", 5, ' opacity="0.8"')
     return "".join(defs), b
 
 
-def _feathers(D):
-    """Feather tufts along the back and tail, and a small crest."""
-    up = _upper_line(D)
-    col = D["feathers"]
+def _unit(x, y):
+    ln = math.hypot(x, y) or 1
+    return x / ln, y / ln
+
+
+def _feather(base, direction, length, width, fill, sw=3):
+    """One vane: a long leaf from base along direction, with its shaft."""
+    dx, dy = _unit(*direction)
+    nx, ny = -dy, dx
+    bx, by = base
+    tip = (bx + dx * length, by + dy * length)
+    mid = (bx + dx * length * 0.45, by + dy * length * 0.45)
+    pts = [base, (mid[0] + nx * width, mid[1] + ny * width), tip, (mid[0] - nx * width, mid[1] - ny * width)]
+    out = p(smooth(pts, k=0.7), fill, INK, sw)
+    out += p(line([(bx + dx * length * 0.15, by + dy * length * 0.15), (bx + dx * length * 0.85, by + dy * length * 0.85)]),
+             "none", shade(fill, -0.3), 2)
+    return out
+
+
+def _feather_fringe(D):
+    """Feathers that stick out past the outline: a fan along the tail, a fringe down the back and
+    neck, a crest behind the head. Drawn under the body, so only their free ends show."""
+    col = D["col"]
+    spine = D["spine"]
+    ns = normals(spine)
     out = ""
-    for t in (0.04, 0.09, 0.14, 0.19, 0.24, 0.74, 0.8, 0.86):
+    n = len(spine)
+    # tail fan: long vanes on both sides of the tail, swept back
+    for i in range(9):
+        t = 0.02 + i * 0.035
+        (x, y), (dx, dy) = along(spine, t)
+        j = min(n - 1, int(t * (n - 1) + 0.5))
+        ux, uy = ns[j]
+        for side, r in ((1, D["ru"][j]), (-1, D["rd"][j])):
+            base = (x + ux * side * r * 0.3, y + uy * side * r * 0.3)
+            d = (-dx * 1.0 + ux * side * 0.75, -dy * 1.0 + uy * side * 0.75)
+            length = 34 + 22 * math.sin(math.pi * (i + 1) / 10)
+            out += _feather(base, d, length, 9, shade(col, -0.12 if side < 0 else 0.05))
+    # down the back and the neck: shorter vanes leaning back
+    up = _upper_line(D)
+    for i in range(12):
+        t = 0.34 + i * 0.052
         (x, y), (dx, dy) = along(up, t)
         nx, ny = dy, -dx
-        ln = 26 + 10 * math.sin(t * 20)
-        tip = (x + nx * ln - dx * 14, y + ny * ln - dy * 14)
-        out += p(smooth([(x - dx * 12, y - dy * 12), tip, (x + dx * 12, y + dy * 12)], k=0.4), col, INK, 3)
+        out += _feather((x + dx * 4 - nx * 6, y + dy * 4 - ny * 6), (-dx * 0.8 + nx, -dy * 0.8 + ny), 34, 9, col)
+    # under the belly and the chest
+    for i in range(6):
+        t = 0.45 + i * 0.07
+        (x, y), (dx, dy) = along(spine, t)
+        j = min(n - 1, int(t * (n - 1) + 0.5))
+        ux, uy = ns[j]
+        r = D["rd"][j]
+        base = (x - ux * r * 0.8, y - uy * r * 0.8)
+        out += _feather(base, (-dx - ux * 0.8, -dy - uy * 0.8), 20, 7, shade(col, 0.2))
+    # crest behind the head
     hx, hy = D["head"][1]
-    for k in range(3):
-        out += p(smooth([(hx - 10 + k * 12, hy + 4), (hx - 30 + k * 8, hy - 26 + k * 4), (hx + k * 12, hy + 2)], k=0.4),
-                 col, INK, 3)
-    # arm feathers
+    for k in range(4):
+        out += _feather((hx + 10 - k * 4, hy + 10 + k * 6), (-1, -0.8 + k * 0.35), 40 - k * 4, 8, col)
+    return out
+
+
+def _feather_coat(D, col, clip_id):
+    """Rows of small overlapping feather edges over the body, inside its outline."""
+    spine = D["spine"]
+    ns = normals(spine)
+    n = len(spine)
+    out = ""
+    dark = shade(col, -0.22)
+    for i in range(26):
+        t = 0.2 + i * 0.028
+        (x, y), (dx, dy) = along(spine, t)
+        j = min(n - 1, int(t * (n - 1) + 0.5))
+        ux, uy = ns[j]
+        for row in (-0.4, 0.05, 0.5):
+            r = D["ru"][j] if row > 0 else D["rd"][j]
+            if r < 12:
+                continue
+            off = row * r + (4 if i % 2 else -4)
+            cx, cy = x + ux * off, y + uy * off
+            a0 = (cx + ux * 7 - dx * 3, cy + uy * 7 - dy * 3)
+            a1 = (cx - ux * 7 - dx * 3, cy - uy * 7 - dy * 3)
+            c = (cx - dx * 12, cy - dy * 12)
+            out += p(f"M{a0[0]:.1f},{a0[1]:.1f} Q{c[0]:.1f},{c[1]:.1f} {a1[0]:.1f},{a1[1]:.1f}", "none", dark, 3)
+    return f'<g clip-path="url(#{clip_id})">{out}</g>'
+
+
+def _arm_feathers(D):
+    """A small wing: long vanes hanging back from the forearm."""
+    out = ""
     for leg in D.get("arms", []):
         (x0, y0), (x1, y1) = leg["pts"][0], leg["pts"][1]
-        for k in range(3):
-            u = 0.25 + k * 0.3
-            fx, fy = lerp(x0, x1, u), lerp(y0, y1, u) + 6
-            out += p(smooth([(fx - 8, fy), (fx - 14 + k * 2, fy + 26 - k * 3), (fx + 8, fy + 2)], k=0.5), col, INK, 3)
+        for k in range(5):
+            u = 0.15 + k * 0.2
+            fx, fy = lerp(x0, x1, u), lerp(y0, y1, u)
+            out += _feather((fx, fy), (-0.55, 1), 34 + k * 4, 8, shade(D["col"], 0.18))
+    return out
+
+
+def _wing(D, side):
+    """Skin from the arm and the long fourth finger back to the ankle, with the wrist's claws."""
+    w = D["wings"]
+    sh, el, wr, tip, pull, ank = w[side]
+    col = D["col"]
+    mem = w["colour"] if side == "near" else shade(w["colour"], -0.1)
+    arm = col if side == "near" else shade(col, -0.12)
+    lead = smooth([sh, el, wr, tip], closed=False, k=0.8)
+    out = p(lead + f" Q{pull[0]:.1f},{pull[1]:.1f} {ank[0]:.1f},{ank[1]:.1f} Z", mem, INK, 5)
+    # folds of the skin from the wrist to the trailing edge
+    for u in (0.3, 0.6):
+        bx = (1 - u) ** 2 * tip[0] + 2 * u * (1 - u) * pull[0] + u * u * ank[0]
+        by = (1 - u) ** 2 * tip[1] + 2 * u * (1 - u) * pull[1] + u * u * ank[1]
+        out += p(line([wr, (lerp(wr[0], bx, 0.85), lerp(wr[1], by, 0.85))]), "none", shade(mem, -0.18), 3)
+    out += p(lead, "none", INK, 15) + p(lead, "none", arm, 8)
+    # three small claws at the wrist, pointing up and forward
+    dx, dy = _unit(wr[0] - el[0], wr[1] - el[1])
+    for a in (-50, -20, 10):
+        r = math.radians(a)
+        ux, uy = dx * math.cos(r) - dy * math.sin(r), dx * math.sin(r) + dy * math.cos(r)
+        ux, uy = _unit(ux * 0.5, uy * 0.5 - 1)
+        t = (wr[0] + ux * 22, wr[1] + uy * 22)
+        out += p(line([wr, t]), "none", INK, 7) + p(line([wr, t]), "none", "#fff6e0", 3)
     return out
 
 
@@ -689,9 +794,10 @@ def extent(key):
 
 
 def placement(key, box=600, margin=22):
-    """(dx, dy, scale) that centres the animal in its box; the swimmer keeps its water band."""
-    if DINOS[key].get("water"):
-        return 0.0, 0.0, 1.0
+    """(dx, dy, scale) that centres the animal in its box; the swimmer sits at the middle of its
+    water band, which reaches the bottom of the box."""
+    if DINOS[key].get("water") and margin == 22:
+        return 0.0, -90.0, 1.0
     x0, y0, x1, y1 = extent(key)
     s = min(1.12, (box - 2 * margin) / max(x1 - x0, y1 - y0))
     return box / 2 - s * (x0 + x1) / 2, box / 2 - s * (y0 + y1) / 2, s

@@ -8,8 +8,12 @@ import math
 
 from .shapes import INK, ellipse_pts, line, p, shade, smooth, tube
 
+# Each part is first laid out beside its label spot, then moved by SHIFT so that the label's goal
+# box lies on part of it (the game's tests check that against these pixels).
+_LAID_AT = {"sunlight": (585, 52), "co2": (600, 212), "oxygen": (122, 200), "glucose": (98, 372), "water": (118, 548)}
+SHIFT = {"sunlight": 30, "co2": 45, "oxygen": -75, "glucose": 50, "water": 45}
 # where each part is drawn (its "?" goes here when it is the missing one)
-PART_AT = {"sunlight": (585, 52), "co2": (600, 212), "oxygen": (122, 200), "glucose": (98, 372), "water": (118, 548)}
+PART_AT = {k: (x, y + SHIFT[k]) for k, (x, y) in _LAID_AT.items()}
 
 
 def arrow(pts, col, w=12):
@@ -93,13 +97,21 @@ def _drop(x, y, s):
 
 
 def parts():
+    """Each part moved by its SHIFT; the oxygen's arrow keeps leaving the leaf where it did."""
+    def moved(key, svg):
+        return f'<g transform="translate(0 {SHIFT[key]})">{svg}</g>'
+    return {k: moved(k, v) if k != "oxygen" else v for k, v in _parts().items()}
+
+
+def _parts():
     return {
         "sunlight": _sun(*PART_AT["sunlight"]) + _beam([(535, 38), (480, 70), (425, 118)]) + _beam([(522, 50), (476, 110), (452, 176)]),
         "co2": _molecule(572, 220, "#333a4a", "#ec3b43") + _molecule(644, 194, "#333a4a", "#ec3b43", 12) +
         arrow([(545, 232), (505, 240), (460, 244)], "#9aa0b4", 11),
-        "oxygen": arrow([(262, 246), (226, 226), (196, 214)], "#8fd3ff", 11) + _molecule(120, 200, None, "#ec3b43", 14) +
-        _molecule(158, 248, None, "#ec3b43", 11) + "".join(p(smooth(ellipse_pts(x, y, r, r, 10)), "#dff3ff", "#5fb0e8", 3)
-                                                           for x, y, r in ((70, 246, 10), (200, 170, 8), (52, 180, 7))),
+        "oxygen": arrow([(262, 246), (226, 226), (196, 214)], "#8fd3ff", 11) + f'<g transform="translate(0 {SHIFT["oxygen"]})">' +
+        _molecule(120, 200, None, "#ec3b43", 14) + _molecule(158, 248, None, "#ec3b43", 11) +
+        "".join(p(smooth(ellipse_pts(x, y, r, r, 10)), "#dff3ff", "#5fb0e8", 3)
+                for x, y, r in ((70, 246, 10), (200, 170, 8), (52, 180, 7))) + "</g>",
         "glucose": _sugar(98, 372) + arrow([(280, 360), (230, 364), (196, 368)], "#ffb347", 11),
         "water": _drop(82, 546, 20) + _drop(124, 566, 16) + _drop(158, 536, 14) +
         arrow([(186, 560), (236, 566), (282, 576)], "#4fb0f5", 10),

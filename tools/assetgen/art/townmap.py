@@ -64,7 +64,7 @@ def draw(spots, emoji):
     b += p(smooth(ellipse_pts(362, 312, 20, 13, 10)), "#5fb4ea", INK, 2)
     for x, y in ((420, 292), (404, 336), (336, 344)):
         b += p(smooth(ellipse_pts(x, y, 12, 12, 8)), "#4fae3a", INK, 1.5)
-    # tram line with sleepers along the left street and the top street
+    # a railway with sleepers along the left street and the top street
     rails = "M8,600 L8,204 Q8,190 22,190 L600,190"
     b += p(rails, "none", "#6b5a48", 10, ' stroke-dasharray="3,7"') + p(rails, "none", "#4a4a52", 2.5)
     # airport: apron, runway with markings and a control tower, top right
@@ -73,12 +73,13 @@ def draw(spots, emoji):
     b += p(f"M{ax - 56},{ay + 30} H586 V{ay + 58} H{ax - 56} Z", "#5a5c68")
     b += p(line([(ax - 48, ay + 44), (582, ay + 44)]), "none", "#ffffff", 3, ' stroke-dasharray="14,10"')
     b += p(f"M{ax - 44},{ay - 30} h30 v26 h-30 Z", "#f2f2f6", INK, 2) + p(smooth(ellipse_pts(ax - 29, ay - 36, 10, 8, 8)), "#7fd0ff", INK, 2)
-    # gas station: canopy over pumps
+    # fire station: a red hall with two engine doors
     gx, gy = S["gas"]
-    b += p(f"M{gx - 40},{gy + 20} h80 v46 h-80 Z", "#e7e9ef", INK, 2)
-    b += p(f"M{gx - 34},{gy + 26} h68 v18 h-68 Z", "#ec3b43", INK, 2)
-    for dx in (-18, 18):
-        b += p(f"M{gx + dx - 5},{gy + 48} h10 v12 h-10 Z", "#ffd21f", INK, 1.5)
+    b += p(f"M{gx - 40},{gy + 20} h80 v46 h-80 Z", "#ec3b43", INK, 2)
+    for dx in (-20, 20):
+        b += p(f"M{gx + dx - 14},{gy + 38} h28 v28 h-28 Z", "#f2f2f6", INK, 1.5)
+        for k in (1, 2, 3):
+            b += p(line([(gx + dx - 14, gy + 38 + 7 * k), (gx + dx + 14, gy + 38 + 7 * k)]), "none", "#b8bcc8", 1.5)
     # hospital: white building, red cross and an H on its pad
     hx, hy = S["hospital"]
     b += p(f"M{hx - 40},{hy + 16} h80 v56 h-80 Z", "#ffffff", INK, 2.5)
@@ -87,7 +88,7 @@ def draw(spots, emoji):
     px_, py_ = S["police"]
     b += p(f"M{px_ - 34},{py_ + 18} h68 v44 h-68 Z", "#3b6fd8", INK, 2.5)
     b += p(smooth(ellipse_pts(px_, py_ + 40, 10, 10, 10)), "#ffd21f", INK, 1.5)
-    # courthouse: columns under a pediment, on a square
+    # museum: columns under a pediment, on a square
     cx, cy = S["courthouse"]
     b += p(f"M{cx - 40},{cy + 22} h80 v48 h-80 Z", "#f3ead6", INK, 2.5)
     b += p(f"M{cx - 44},{cy + 26} L{cx},{cy + 8} L{cx + 44},{cy + 26} Z", "#d8c8a8", INK, 2)
@@ -98,7 +99,7 @@ def draw(spots, emoji):
     b += p(f"M{bx - 44},{by + 22} h88 v40 h-88 Z", "#e7e9ef", INK, 2)
     b += p(f"M{bx - 36},{by + 30} h40 v22 h-40 Z", "#ffc21f", INK, 2)
     b += p(line([(bx + 12, by + 30), (bx + 12, by + 56)]), "none", "#ffffff", 3)
-    # streetcar station: a platform beside the rails
+    # train station: a platform beside the rails
     sx, sy = S["streetcar"]
     b += p(f"M{sx - 30},{sy + 20} h60 v14 h-60 Z", "#f2d27a", INK, 2)
     b += p(f"M{sx - 20},{sy + 36} h40 v18 h-40 Z", "#ec3b43", INK, 2)

@@ -1,0 +1,46 @@
+// From the real main menu: the Dinosaurs & Fossils tile opens the slideshow on its black cover;
+// two exit taps in the middle of it bring the menu back, which removes the game and its clips.
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "games/science/dinosaurs.h"
+#include "tests/screens/menu_fixture.h"
+
+namespace {
+
+TEST(DinosaursFromTheMenu, TheTileOpensTheSlideshowAndTheExitControlLeavesMidIntro) {
+  menutest::Menu m({.resources = PELLUX_ASSETS});
+  m.tapTile("dinosaurs");
+  m.h().advance(1100);
+  ASSERT_EQ(m.scenes().current(), "dinosaurs");
+  auto* g = dynamic_cast<pellux::games::DinosaursScene*>(m.scenes().get("dinosaurs"));
+  ASSERT_NE(g, nullptr);
+  ASSERT_NE(g->background(), nullptr);
+  EXPECT_EQ(g->background()->path(), "images/bg/dino.jpg");
+  EXPECT_TRUE(g->introShowing());
+  EXPECT_EQ(g->slideIndex(), 1);
+
+  auto* x = g->exitControl().get();
+  ASSERT_NE(x, nullptr);
+  const auto xp = x->toContent({0, 0});
+  EXPECT_EQ(m.h().topmostAt(xp.x, xp.y), x);  // above the slides
+  m.h().tap(xp.x, xp.y);
+  m.h().advance(100);
+  m.h().tap(xp.x, xp.y);
+  m.h().advance(700);
+  EXPECT_EQ(m.scenes().current(), "selectLevel");
+  EXPECT_FALSE(m.scenes().exists("dinosaurs"));
+  int loads = 0, unloads = 0;
+  for (const auto& e : m.h().audio().log)
+    if (e.path.find("voices/dinos/") == 0 && (e.path.find("_desc.mp3") != std::string::npos ||
+                                               e.path == "voices/dinos/intro.mp3")) {
+      loads += e.op == "load";
+      unloads += e.op == "unload";
+    }
+  EXPECT_EQ(loads, 11);
+  EXPECT_EQ(unloads, 11);
+  m.h().advance(70000);
+  EXPECT_EQ(m.scenes().current(), "selectLevel");
+}
+
+}  // namespace
