@@ -19,7 +19,7 @@ constexpr size_t kTextCacheMax = 600;
 constexpr int64_t kPrescaleMaxPixels = 4096 * 2160;  // about 35 MB of scaled copies at most
 constexpr int kPrescaleSteadyFrames = 8;
 constexpr size_t kMaxDamageRects = 6;
-constexpr float kStillPx = 1.0f;  // what moved less than this lands on the same pixels
+constexpr float kStillPx = 0.5f;  // what moved less than this lands on the same pixels
 constexpr int kPrescaleKeepFrames = 90;  // a scaled copy nobody drew for this long is let go
 // SDL 2.26's software rasteriser interpolates texture coordinates in 32-bit integers: twice a
 // triangle's area in pixels times the texture's size overflows them past about 7e8 (found by

@@ -1,0 +1,140 @@
+// Frames that change nothing are not drawn, and a frame drawn only where it changed shows exactly
+// what a whole redraw would.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "engine/display/image.h"
+#include "engine/display/renderer.h"
+#include "engine/display/shapes.h"
+#include "engine/display/stage.h"
+#include "engine/display/text.h"
+#include "engine/testing/harness.h"
+
+namespace eng {
+namespace {
+
+using testing::Harness;
+using testing::HarnessOpts;
+
+HarnessOpts fixtures() {
+  HarnessOpts o;
+  o.pixelW = 1200;  // a pixel a unit
+  o.pixelH = 800;
+  o.resourcesDir = std::string(PELLUX_FIXTURES) + "/engine";
+  return o;
+}
+
+// The target as it stands, without drawing it again.
+std::vector<Uint32> pixels(Harness& h) {
+  SDL_Renderer* r = h.engine().renderer().sdl();
+  int w = 0, hh = 0;
+  SDL_GetRendererOutputSize(r, &w, &hh);
+  std::vector<Uint32> px(size_t(w) * size_t(hh));
+  SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
+  return px;
+}
+
+int differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+  int n = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    Uint32 x = a[i], y = b[i];
+    for (int s = 0; s < 32; s += 8)
+      if (std::abs(int((x >> s) & 255) - int((y >> s) & 255)) > 2) {
+        ++n;
+        break;
+      }
+  }
+  return n;
+}
+
+TEST(FrameSkip, AFrameIsDrawnOnlyWhenSomethingMovedHalfAPixelOrChanged) {
+  Harness h(fixtures());
+  Renderer& r = h.engine().renderer();
+  auto img = newImage(nullptr, "pics/one.png", 40, 40);
+  img->x = 100;
+  img->y = 100;
+  h.engine().render();
+  int drawn = r.framesDrawn();
+  h.engine().render();
+  EXPECT_EQ(r.framesDrawn(), drawn) << "nothing changed";
+  img->x += 0.3f;
+  h.engine().render();
+  EXPECT_EQ(r.framesDrawn(), drawn) << "a third of a pixel lands on the same pixels";
+  img->x += 0.3f;  // 0.6 from where it was drawn
+  h.engine().render();
+  EXPECT_EQ(r.framesDrawn(), drawn + 1);
+  img->alpha = 0.99f;
+  h.engine().render();
+  EXPECT_EQ(r.framesDrawn(), drawn + 2) << "a colour change is drawn";
+  r.invalidate();
+  h.engine().render();
+  EXPECT_EQ(r.framesDrawn(), drawn + 3) << "an exposed window is drawn again";
+}
+
+TEST(FrameSkip, AFrameDrawnWhereItChangedShowsWhatAWholeRedrawShows) {
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<Ref<DisplayObject>>&)> change;
+  };
+  const Case cases[] = {
+      {"a picture moves", [](auto& o) { o[1]->x += 7; }},
+      {"a picture turns", [](auto& o) { o[2]->rotation += 4; }},
+      {"a turned picture moves a little, beside one that moves more",
+       [](auto& o) { o[2]->x += 0.4f, o[1]->y += 5; }},
+      {"a picture fades", [](auto& o) { o[1]->alpha = 0.5f; }},
+      {"a text changes", [](auto& o) { static_cast<Text*>(o[3].get())->setText("Other words"); }},
+      {"a picture hides", [](auto& o) { o[1]->isVisible = false; }},
+      {"the backdrop grows", [](auto& o) { o[0]->xScale = 1.02f; }},
+      {"two far apart move", [](auto& o) { o[1]->x -= 3, o[4]->y += 3; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h(fixtures());
+    std::vector<Ref<DisplayObject>> o;
+    o.push_back(newImage(nullptr, "pics/backdrop.jpg", 1280, 840));  // larger than the screen
+    o.back()->x = 600;
+    o.back()->y = 400;
+    o.push_back(newImage(nullptr, "pics/two.png", 80, 80));
+    o.back()->x = 150;
+    o.back()->y = 150;
+    o.push_back(newImage(nullptr, "pics/one.png", 120, 60));
+    o.back()->x = 170;
+    o.back()->y = 190;
+    o.back()->rotation = 10;
+    o.push_back(newText(nullptr, "Some words", 300, 320, "", 30));
+    auto rect = newRect(nullptr, 520, 60, 50, 30);
+    rect->setFillColor({0.2f, 0.8f, 0.3f, 0.7f});
+    o.push_back(rect);
+    for (int i = 0; i < 12; ++i) h.engine().render();  // steady, so the backdrop is scaled once
+    c.change(o);
+    h.engine().render();
+    auto part = pixels(h);
+    h.engine().renderer().invalidate();
+    h.engine().render();
+    EXPECT_EQ(differing(part, pixels(h)), 0);
+  }
+}
+
+TEST(FrameSkip, PicturesWithoutAlphaStillFade) {
+  Harness h(fixtures());
+  auto red = newRect(nullptr, 600, 400, 1200, 800);
+  red->setFillColor({1, 0, 0, 1});
+  auto jpg = newImage(nullptr, "pics/backdrop.jpg", 300, 200);
+  jpg->x = 600;
+  jpg->y = 400;
+  h.engine().render();
+  Uint32 opaque = pixels(h)[400 * 1200 + 600];
+  jpg->alpha = 0.5f;
+  h.engine().render();
+  Uint32 faded = pixels(h)[400 * 1200 + 600];
+  int rOpaque = int((opaque >> 16) & 255), rFaded = int((faded >> 16) & 255);
+  EXPECT_NEAR(rFaded, (rOpaque + 255) / 2, 4) << "half of the red shows through";
+}
+
+}  // namespace
+}  // namespace eng
