@@ -219,6 +219,10 @@ Engine::Engine(EngineConfig cfg) : impl_(std::make_unique<Impl>()) {
   I.prevDefaultParent = defaultParent();
   setDefaultParent(I.stage.get());
   I.scenes = std::make_unique<Scenes>(*I.stage, *I.tweens, *I.timers, *I.input);
+  // Pictures belong to the scenes that show them: they go when their scene goes.
+  I.scenes->onRemoved([this] {
+    if (impl_->renderer) impl_->renderer->releaseUnusedSoon();
+  });
 }
 
 Engine::~Engine() {

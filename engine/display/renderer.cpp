@@ -109,6 +109,35 @@ void Renderer::destroy(SDL_Texture* tex) {
   ++texEpoch_;  // a new texture may come at the same address: the last frame is no guide
 }
 
+int Renderer::picturesHeld() const {
+  int n = 0;
+  for (const auto& cache : pictures_)
+    for (const auto& [k, p] : cache) n += p.tex != nullptr;
+  return n;
+}
+
+void Renderer::releaseUnused() {
+  releaseSoon_ = false;
+  for (auto& cache : pictures_)
+    for (auto it = cache.begin(); it != cache.end();) {
+      if (it->second.tex && it->second.used != frameSerial_) {
+        destroy(it->second.tex);
+        it = cache.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (it->second.used != frameSerial_) {
+      destroy(it->second.tex);
+      textLru_.erase(it->second.lru);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void Renderer::releaseDoomed() {
   for (SDL_Texture* t : doomed_) destroy(t);
   doomed_.clear();
@@ -180,10 +209,12 @@ bool Renderer::renderTree(const DisplayObject& root, Color clear, bool force) {
   clips_.clear();
   clipPx_ = {0, 0, -1, -1};
   targetWindow();
+  ++frameSerial_;
   inFrame_ = true;
   root.draw(*this, Affine{}, 1.f);
   flush();
   inFrame_ = false;
+  if (releaseSoon_) releaseUnused();
   clips_.clear();
   window_ = target_;
 
@@ -531,7 +562,10 @@ const Renderer::Picture* Renderer::picture(const std::string& path) {
   bool wantHi = m_.hiRes();
   auto& cache = pictures_[wantHi ? 1 : 0];
   auto it = cache.find(path);
-  if (it != cache.end()) return it->second.tex ? &it->second : nullptr;
+  if (it != cache.end()) {
+    it->second.used = frameSerial_;
+    return it->second.tex ? &it->second : nullptr;
+  }
   Picture p;
   bool hi = false;
   std::string file = resolvePicture(res_, path, wantHi, &hi);
@@ -551,6 +585,7 @@ const Renderer::Picture* Renderer::picture(const std::string& path) {
   }
   auto& slot = cache[path];  // a missing picture is remembered, so it is looked for once
   slot = p;
+  slot.used = frameSerial_;
   return slot.tex ? &slot : nullptr;
 }
 
@@ -745,6 +780,7 @@ void Renderer::text(const TextRun& run, const Affine& world, const Box& local, C
   } else if (it->second.lru != textLru_.begin()) {
     textLru_.splice(textLru_.begin(), textLru_, it->second.lru);
   }
+  it->second.used = frameSerial_;
   const TextTex& t = it->second;
   if (!t.tex) return;
   float w = float(t.w) * k, h = float(t.h) * k;

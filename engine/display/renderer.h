@@ -55,6 +55,8 @@ class Renderer : public Canvas {
   bool renderTree(const DisplayObject& root, Color clear = {0, 0, 0, 1}, bool force = false);
   // The next renderTree draws whatever it finds (the window was exposed, resized, reset).
   void invalidate() { lastValid_ = false; }
+  // A scene went away: the pictures and texts that the next frame does not draw are let go.
+  void releaseUnusedSoon() { releaseSoon_ = true; }
   // The areas the last drawn frame changed, in pixels; empty when it drew them all.
   const std::vector<SDL_Rect>& damage() const { return damageRects_; }
 
@@ -77,6 +79,7 @@ class Renderer : public Canvas {
   int textRasters() const { return textRasters_; }
   int drawCalls() const { return drawCalls_; }
   int framesDrawn() const { return framesDrawn_; }
+  int picturesHeld() const;  // textures of pictures now loaded
   SDL_Renderer* sdl() const { return r_; }
 
  private:
@@ -84,12 +87,14 @@ class Renderer : public Canvas {
     SDL_Texture* tex = nullptr;
     float w1x = 0, h1x = 0;  // size of the 1x variant in pixels
     bool opaque = false;     // no alpha channel: drawn without blending while fully opaque
+    uint64_t used = 0;       // the last frame that drew it
   };
   SDL_Texture* loadTexture(const std::string& file, bool* opaque);
   struct TextTex {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
     std::list<std::string>::iterator lru;
+    uint64_t used = 0;
   };
   const Picture* picture(const std::string& path);
   void missing(const std::string& path, const Affine& world, const Box& local, float alpha);
@@ -181,7 +186,10 @@ class Renderer : public Canvas {
   void dropPrescaled(const PrescaleKey& k, Prescaled& p);
   int64_t prescaledPixels_ = 0;
   std::map<PrescaleKey, Prescaled> prescaled_;  // software: pictures scaled once to the size they show at
-  std::vector<SDL_Texture*> doomed_;  // evicted during a frame, destroyed once it is drawn
+  std::vector<SDL_Texture*> doomed_;
+  void releaseUnused();
+  uint64_t frameSerial_ = 0;
+  bool releaseSoon_ = false;  // evicted during a frame, destroyed once it is drawn
   int pictureLoads_ = 0, textRasters_ = 0, drawCalls_ = 0, framesDrawn_ = 0;
 };
 

@@ -36,6 +36,7 @@ struct Scenes::Impl {
   std::map<std::string, Factory> factories;
   std::map<std::string, std::unique_ptr<Scene>> live;
   std::string current, previous;
+  std::function<void()> removed;
 
   // The running transition: the scene going out, the one coming in, and what ends it.
   struct Move {
@@ -102,6 +103,7 @@ struct Scenes::Impl {
     }
     if (current == name) current.clear();
     graveyard.push_back(std::move(s));
+    if (removed) removed();
   }
 };
 
@@ -223,6 +225,8 @@ void Scenes::removeAll(bool keepCurrent) {
     if (!keepCurrent || n != impl_->current) names.push_back(n);
   for (auto& n : names) impl_->removeScene(n);
 }
+
+void Scenes::onRemoved(std::function<void()> fn) { impl_->removed = std::move(fn); }
 
 std::string Scenes::current() const { return impl_->current; }
 std::string Scenes::previous() const { return impl_->previous; }

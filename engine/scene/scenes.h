@@ -58,6 +58,8 @@ class Scenes {
   // destroy() runs, the view is removed, the scene object is deleted (its scope dies).
   void remove(const std::string& name);
   void removeAll(bool keepCurrent = true);
+  // Called after a scene is removed (the engine lets its pictures go).
+  void onRemoved(std::function<void()> fn);
 
   std::string current() const;
   std::string previous() const;

@@ -13,6 +13,7 @@
 #include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/display/text.h"
+#include "engine/scene/scenes.h"
 #include "engine/testing/harness.h"
 
 namespace eng {
@@ -134,6 +135,33 @@ TEST(FrameSkip, PicturesWithoutAlphaStillFade) {
   Uint32 faded = pixels(h)[400 * 1200 + 600];
   int rOpaque = int((opaque >> 16) & 255), rFaded = int((faded >> 16) & 255);
   EXPECT_NEAR(rFaded, (rOpaque + 255) / 2, 4) << "half of the red shows through";
+}
+
+TEST(PictureCache, ASceneTakesItsPicturesWithItWhenItGoes) {
+  Harness h(fixtures());
+  auto& scenes = h.engine().scenes();
+  auto scene = [](const char* pic) {
+    return [pic] {
+      auto s = std::make_unique<Scene>();
+      newImage(&s->view(), pic, 40, 40)->x = 100;
+      return s;
+    };
+  };
+  scenes.add("a", scene("pics/one.png"));
+  scenes.add("b", scene("pics/two.png"));
+  scenes.go("a");
+  h.engine().render();
+  scenes.go("b");
+  h.engine().render();
+  Renderer& r = h.engine().renderer();
+  EXPECT_EQ(r.picturesHeld(), 2) << "a scene still made but not shown keeps its pictures";
+  scenes.remove("a");
+  h.engine().render();
+  EXPECT_EQ(r.picturesHeld(), 1) << "only what is on screen stays";
+  int loads = r.pictureLoads();
+  scenes.go("a");
+  h.engine().render();
+  EXPECT_EQ(r.pictureLoads(), loads + 1) << "it is read again when it comes back";
 }
 
 }  // namespace
