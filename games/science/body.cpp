@@ -223,12 +223,10 @@ void BodyScene::startRound() {
 }
 
 void BodyScene::beginDrag(size_t index) {
-  // A label still growing or springing home is taken from its home at full size; a running tween
-  // would pull it away from the finger.
+  // A label still growing or springing home is taken where it is at full size (the drag keeps
+  // the finger's offset from there); a running tween would pull it away from the finger.
   auto& l = labels_[index];
   engine().tweens().cancelAll(l.label.get());
-  l.label->x = l.origX;
-  l.label->y = l.origY;
   l.label->xScale = l.label->yScale = 1;
 }
 

@@ -2,6 +2,7 @@
 // is spoken, the round end and its wait, leaving early and lesson plans.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 
@@ -161,6 +162,19 @@ INSTANTIATE_TEST_SUITE_P(Radii, BodyDrops,
                                            DropCase{"NineFromHome", From::Home, 9, 0, 0, 0},
                                            DropCase{"TenFromHome", From::Home, 0, -10, 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Body, ALabelCaughtWhileSpringingHomeIsRightOnItsBox) {
+  open("body");
+  settle();
+  const auto& l = label(0);
+  dropLabel(0, {l.origX + 300, l.origY - 300});
+  h->advance(90);
+  const eng::Vec2 midway = at(*l.label);
+  ASSERT_GT(std::hypot(midway.x - l.origX, midway.y - l.origY), 20);
+  h->drag(2, midway, at(*l.goal));
+  EXPECT_TRUE(label(0).placed);
+  EXPECT_EQ(rows().back(), (gametest::Row{"body", 1, 1, 1}));
+}
 
 TEST_F(Body, TakingALabelSaysItsNameAndARightDropCutsItShort) {
   open("body");
