@@ -221,7 +221,9 @@ void CompareScene::ask() {
   box_ = round.add(eng::newImage(&view(), kBox, kSymbolSize, kSymbolSize));
   box_->name = "box";
   box_->x = screenMiddleX;
-  box_->y = screenBottom - 530;
+  // On taller screens the lanes keep to the middle: the question keeps its place between lanes
+  // 1 and 2 instead of standing on lane 2.
+  box_->y = std::min(screenBottom - 530, screenMiddleY - 130);
   const int numbers[] = {question_.a, question_.b};
   for (int i = 0; i < 2; ++i) {
     auto t = zarn::makeCustomText(std::to_string(numbers[i]), kGameFont, 200, -4);
