@@ -294,7 +294,9 @@ void BingoScene::startRound() {
     grow.time = kGrowMs;
     grow.ease = eng::Ease::OutElastic;
     tweenTo(cell.card, grow);
-    grow.xScale = grow.yScale = 0.5f;
+    // Half size, or less for a word too long for the card's face.
+    const float fit = kWordFace * m.side / std::max(1.f, cell.text->width());
+    grow.xScale = grow.yScale = std::min(0.5f, fit);
     tweenTo(cell.text, grow);
     cells_.push_back(std::move(cell));
   }
