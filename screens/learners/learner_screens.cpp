@@ -153,7 +153,8 @@ bool LearnerForm::shieldUp() const { return shield_ && !shield_->removed(); }
 
 void LearnerForm::showField() {
   if (closed() || field_) return;
-  field_ = eng::newTextField(&group(), screenMiddleX, screenMiddleY - 270, 300, 64, true);
+  // Only the iOS keyboard is ASCII; elsewhere any letter the font can draw ("Zoë").
+  field_ = eng::newTextField(&group(), screenMiddleX, screenMiddleY - 270, 300, 64, deviceBuild == "ios");
   field_->name = "nameField";
   field_->setText(working_.name);
   field_->onInput([this](const eng::UserInput& u) { onNameInput(u.kind, u.text); });
