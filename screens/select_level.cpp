@@ -171,6 +171,7 @@ class SelectLevel : public eng::Scene {
     v->insert(name_);
     name_->x = avatar_->x;
     name_->y = avatar_->y + 76;
+    fitName();
 
     // 8. Its hook.
     eng::Scope::Token alive = scope().token();
@@ -345,7 +346,17 @@ class SelectLevel : public eng::Scene {
     if (at >= 0) view().insert(at, avatar_);
     old->removeSelf();
     zarn::setCustomText(name_.get(), core::profile::currentName);
+    fitName();
     name_->toFront();
+  }
+
+  // A long name shrinks to stay clear of the parents' button on its right.
+  void fitName() {
+    constexpr float kGap = 6;
+    const float parentsLeft = parents_->x - parents_->width() / 2;
+    const float room = 2 * (parentsLeft - kGap - name_->x);
+    const float w = name_->width();
+    name_->xScale = name_->yScale = w > room && w > 0 ? room / w : 1;
   }
 
   void buildTiles() {

@@ -256,6 +256,22 @@ TEST(MenuLearner, UpdateHookRebuildsTheAvatarAndRenamesEveryLayer) {
   core::profile::currentName = "Student";
 }
 
+TEST(MenuLearner, ALongNameShrinksToStayClearOfTheParentsButton) {
+  Menu m;
+  auto* name = m.obj("learnerName");
+  ASSERT_NE(name, nullptr);
+  EXPECT_FLOAT_EQ(name->xScale, 1);  // "Student" fits
+  core::profile::currentName = "WWWWWWWWWWWWW";  // 13 bytes of the widest letter
+  core::updateSelectLevelAvatarAndName();
+  EXPECT_LT(name->xScale, 1);
+  EXPECT_LE(name->bounds().xMax, m.obj("parents")->bounds().xMin);
+  EXPECT_FLOAT_EQ(name->xScale, name->yScale);
+  core::profile::currentName = "Ada";
+  core::updateSelectLevelAvatarAndName();
+  EXPECT_FLOAT_EQ(name->xScale, 1);
+  core::profile::currentName = "Student";
+}
+
 TEST(MenuLearner, HooksDoNothingOnceTheMenuIsGone) {
   { Menu m; }
   ::updateSelectLevelAvatarAndName();
