@@ -64,7 +64,7 @@ void loadModule() {
   menuGate().systemReview = deviceBuild == "ios" && e.device().reviewPromptAvailable();
   core::init(games);
   updateScreenMetrics();
-  squarerScreen = screenWidth / screenHeight <= 1.4f;
+  squarerScreen = compareRatio(screenWidth, screenHeight, 7, 5) <= 0;
 }
 
 // The strip has no background of its own: it takes a touch only where its content is, so the
@@ -246,6 +246,10 @@ class SelectLevel : public eng::Scene {
     strip_->insert(wings_);
     wings_->isVisible = false;
     owl_->onTouch([this](const eng::TouchEvent& ev) { return onOwlTouch(ev); }, &scope());
+    // From 16:9 on the review button would sit on the owl's ear: it keeps left of the owl.
+    constexpr float kReviewClear = 50;
+    review_->x = std::min(review_->x, screenLeft + owlX - kOwlSize / 2 - kReviewClear);
+    reviewText_->x = review_->x;
 
     // 14. Front row.
     eng::DisplayObject* front[] = {avatar_.get(), parents_.get(), review_.get(), reviewText_.get(), owl_.get(),
@@ -537,11 +541,18 @@ eng::Vec2 MenuLayout::tile(int n) const {
   return {px + px * (float(col) - 0.15f) + ox, py + py * (float(row) - 0.5f) + oy};
 }
 
+int compareRatio(float w, float h, int num, int den) {
+  // w / h against num / den without the division. The content height of a 7:5 window (1200 by
+  // 857.142...) is a rounded float, so a relative difference of a few ulps counts as equal.
+  const double lhs = double(w) * den, rhs = double(h) * num;
+  if (std::abs(lhs - rhs) <= 1e-6 * rhs) return 0;
+  return lhs < rhs ? -1 : 1;
+}
+
 MenuLayout menuLayout(float screenW, float screenH, bool extraWide) {
   if (extraWide) return {350, 185, 200, 0, 1.65f};
-  float r = screenW / screenH;
-  if (r >= 1.46f) return {350, 200, 200, 0, 1.55f};
-  if (r >= 1.4f) return {350, 210, 206, -40, 1.38f};
+  if (compareRatio(screenW, screenH, 146, 100) >= 0) return {350, 200, 200, 0, 1.55f};
+  if (compareRatio(screenW, screenH, 7, 5) >= 0) return {350, 210, 206, -40, 1.38f};
   return {340, 225, 230, -30, 1.45f};
 }
 

@@ -105,6 +105,8 @@ TEST(MenuLayoutRows, BoundariesPickTheirRow) {
     float px, py, k;
   } cases[] = {
       {1400, 1000, false, 350, 210, 1.38f},  // exactly 1.4: the middle row
+      {1200, 1200 / 1.4f, false, 350, 210, 1.38f},  // 7:5 as rounded content units
+      {1200, 1200 / 1.46f, false, 350, 200, 1.55f},
       {1399, 1000, false, 340, 225, 1.45f},
       {1460, 1000, false, 350, 200, 1.55f},  // exactly 1.46: the wide row
       {1459, 1000, false, 350, 210, 1.38f},
@@ -116,6 +118,17 @@ TEST(MenuLayoutRows, BoundariesPickTheirRow) {
     EXPECT_EQ(l.py, c.py) << c.w << "x" << c.h;
     EXPECT_FLOAT_EQ(l.k, c.k) << c.w << "x" << c.h;
   }
+}
+
+TEST(MenuLayoutRows, SevenToFiveIsSquarerHoweverItIsRounded) {
+  for (float h : {1000.f, 1200 / 1.4f, 857.1429f, 857.1428f}) {
+    const float w = h == 1000.f ? 1400.f : 1200.f;
+    EXPECT_EQ(screens::compareRatio(w, h, 7, 5), 0) << w << "x" << h;
+  }
+  EXPECT_EQ(screens::compareRatio(1401, 1000, 7, 5), 1);
+  EXPECT_EQ(screens::compareRatio(1399, 1000, 7, 5), -1);
+  EXPECT_EQ(screens::compareRatio(1200, 800, 7, 5), 1);
+  EXPECT_EQ(screens::compareRatio(1200, 900, 7, 5), -1);
 }
 
 TEST(MenuLayoutRows, TileOrderIsThreeSubjectRows) {
@@ -608,5 +621,29 @@ TEST(MenuExit, OnlyTheSchoolBuildAsksAndTheChecksAnswer) {
   EXPECT_TRUE(m.engine().quitting());
   EXPECT_TRUE(core::backHistory().empty());
 }
+
+}  // namespace
+
+namespace {
+
+class ReviewBesideOwl : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(ReviewBesideOwl, TheReviewButtonAndItsLabelKeepOffTheOwl) {
+  MenuOpts o;
+  o.w = GetParam().first;
+  o.h = GetParam().second;
+  Menu m(o);
+  m.h().advance(2000);  // the strip has slid in
+  const auto owl = m.obj("owl")->bounds();
+  for (const char* name : {"review", "reviewLabel"}) {
+    const auto b = m.obj(name)->bounds();
+    EXPECT_LE(b.xMax, owl.xMin + 0.15f * (owl.xMax - owl.xMin)) << name;  // the owl's picture has a margin
+    EXPECT_GE(b.xMin, screenLeft) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ReviewBesideOwl,
+                         ::testing::Values(std::make_pair(1200, 800), std::make_pair(1422, 800),
+                                           std::make_pair(1200, 900), std::make_pair(1732, 800)));
 
 }  // namespace
