@@ -67,16 +67,26 @@ void loadModule() {
   squarerScreen = compareRatio(screenWidth, screenHeight, 7, 5) <= 0;
 }
 
-// The strip has no background of its own: it takes a touch only where its content is, so the
-// title below it stays a toy and empty space lets touches through.
+// The strip has no background of its own: it takes a touch where its content is and anywhere
+// across the band of the tile rows (so a swipe between tiles scrolls), while the title above the
+// band stays a toy.
 class TileStrip : public eng::ScrollView {
  public:
   using eng::ScrollView::ScrollView;
+  // The rows' band in content coordinates.
+  void setBand(float top, float bottom) {
+    bandTop_ = top;
+    bandBottom_ = bottom;
+  }
   bool hitLocal(eng::Vec2 p) const override {
     if (!eng::ScrollView::hitLocal(p)) return false;
     auto& c = const_cast<TileStrip*>(this)->content();
-    return c.hitLocal({p.x - c.x, p.y - c.y});
+    const float y = p.y - c.y;
+    return (y >= bandTop_ && y <= bandBottom_) || c.hitLocal({p.x - c.x, y});
   }
+
+ private:
+  float bandTop_ = 0, bandBottom_ = -1;
 };
 
 struct Tile {
@@ -219,6 +229,9 @@ class SelectLevel : public eng::Scene {
     strip_->name = "tileStrip";
     v->insert(strip_);
     buildTiles();
+    constexpr float kBandMargin = 20;
+    strip_->setBand(layout_.tile(1).y - layout_.tileH() / 2 - kBandMargin,
+                    layout_.tile(13).y + layout_.tileH() / 2 + kBandMargin);
     strip_->x = screenMiddleX + screenWidth;
     eng::Tween slide;
     slide.x = screenMiddleX;

@@ -360,6 +360,34 @@ TEST(MenuTiles, ADragScrollsTheStripAndOpensNothing) {
   EXPECT_LE(m.strip()->scrollX(), m.strip()->maxScrollX() + 0.01f);
 }
 
+TEST(MenuTiles, ASwipeFromBetweenTilesOrBetweenRowsScrollsTooButTheTitleStaysAToy) {
+  struct Start {
+    const char* where;
+    eng::Vec2 (*at)(Menu&);
+  } starts[] = {
+      {"between two tiles", [](Menu& m) {
+         const auto a = m.obj("tile_patterns")->bounds(), b = m.obj("tile_ordering")->bounds();
+         return eng::Vec2{(a.xMax + b.xMin) / 2, (a.yMin + a.yMax) / 2};
+       }},
+      {"between two rows", [](Menu& m) {
+         const auto a = m.obj("tile_ordering")->bounds(), b = m.obj("tile_compound")->bounds();
+         return eng::Vec2{(a.xMin + a.xMax) / 2, (a.yMax + b.yMin) / 2};
+       }},
+  };
+  for (const auto& st : starts) {
+    Menu m;
+    const eng::Vec2 p = st.at(m);
+    m.h().drag(1, p, {p.x - 400, p.y + 3}, 8);
+    EXPECT_GT(m.strip()->scrollX(), 300) << st.where;
+  }
+  // The title above the band still takes its taps, and a swipe there scrolls nothing.
+  Menu m;
+  EXPECT_EQ(m.h().topmostAt(m.at("title").x, m.at("title").y), m.obj("title"));
+  const auto t = m.at("title");
+  m.h().drag(1, t, {t.x - 300, t.y}, 8);
+  EXPECT_EQ(m.strip()->scrollX(), 0);
+}
+
 TEST(MenuTiles, TapsDuringTheWaitAreSwallowed) {
   Menu m({.stubGames = {"patterns", "ordering"}});
   m.tapObj("tile_patterns");
