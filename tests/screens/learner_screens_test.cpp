@@ -231,6 +231,24 @@ TEST_F(LearnerTest, InvalidNamesAreRefusedAndTheFormStays) {
   }
 }
 
+TEST_F(LearnerTest, TheInvalidNameToastLeavesSaveAndCancelClear) {
+  LearnerForm* f = openForm(2);
+  f->nameField()->setText("");
+  f->save();
+  m.h().advance(400);  // risen
+  eng::DisplayObject* shown = nullptr;
+  for (const auto& c : m.engine().stage().children())
+    if (auto* t = dynamic_cast<zarn::StyledText*>(c.get()); t && t->face()->text() == "Invalid Name") shown = t;
+  ASSERT_NE(shown, nullptr);
+  const auto t = shown->bounds();
+  for (const char* b : {"formSave", "formCancel"}) {
+    const auto bb = m.obj(b)->bounds();
+    EXPECT_TRUE(t.yMin >= bb.yMax || t.xMax <= bb.xMin || t.xMin >= bb.xMax) << b;
+  }
+  EXPECT_LE(t.yMax, screenBottom);
+  f->close();
+}
+
 TEST_F(LearnerTest, SavingTheCurrentLearnerChangesTheMenuAtOnce) {
   LearnerForm* f = openForm(1);
   f->chooseAvatar(7);
