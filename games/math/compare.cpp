@@ -156,7 +156,6 @@ void CompareScene::startRound() {
   boats_.front().img->toFront();
   hint_->toFront();
   streak_->object()->toFront();
-  keepExitOnTop();
 
   const int race = raceNo_;
   after(race == 1 ? kFirstLineUpMs : kLaterLineUpMs, [this, race] { lineUp(race); });
@@ -253,7 +252,6 @@ void CompareScene::ask() {
     });
     symbols_.push_back(std::move(s));
   }
-  keepExitOnTop();
 }
 
 void CompareScene::touch(eng::DisplayObject& o, const eng::TouchEvent& e) {
@@ -365,12 +363,7 @@ void CompareScene::raceEnd(const Boat& b) {
   text->name = "raceCaption";
   round.add(text);
   if (won) award(3);
-  keepExitOnTop();
   after(kNextRaceMs, [this] { nextGame(); });
-}
-
-void CompareScene::keepExitOnTop() {
-  if (const auto& x = exitControl()) x->toFront();
 }
 
 // ---- For scripted sessions ---------------------------------------------------------------------

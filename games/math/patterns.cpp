@@ -511,7 +511,6 @@ void PatternsScene::buildRace() {
   racing_ = true;
   streak_->object()->alpha = 1;
   streak_->object()->toFront();
-  keepExitOnTop();
 
   const int race = raceNo_;
   after(kDriveDelay, [this, race] {
@@ -640,12 +639,6 @@ void PatternsScene::finish(bool playerWon) {
   zarn::rock(flags, 12, 300, &scope());
 
   if (playerWon) launchFireworks();
-  keepExitOnTop();
-}
-
-void PatternsScene::keepExitOnTop() {
-  // The race draws after the exit control was added; a piece or a firework must not cover it.
-  if (const auto& x = exitControl()) x->toFront();
 }
 
 void PatternsScene::launchFireworks() {

@@ -163,7 +163,6 @@ class PatternsScene : public GameScene {
   void drop(size_t index, const DropVerdict& v);
   void finish(bool playerWon);
   void launchFireworks();
-  void keepExitOnTop();
   void startEngine();
   void stopEngine();
   void playSound(eng::SoundId id);
