@@ -587,7 +587,7 @@ namespace {
 
 class BingoWords : public Bingo, public ::testing::WithParamInterface<int> {};
 
-TEST_P(BingoWords, EveryWordFitsItsCardsFaceAndShortOnesStayAtHalfSize) {
+TEST_P(BingoWords, EveryWordFitsItsCardsFaceAtHalfScale) {
   core::fileHandler::setValue("size_1", GetParam());
   open("bingo");
   h->advance(1100);
@@ -596,7 +596,7 @@ TEST_P(BingoWords, EveryWordFitsItsCardsFaceAndShortOnesStayAtHalfSize) {
   for (const auto& c : game()->cells()) {
     const float w = c.text->width() * c.text->xScale;
     EXPECT_LE(w, pellux::games::kWordFace * side + 0.5f) << c.word;
-    if (c.text->width() * 0.5f <= pellux::games::kWordFace * side) EXPECT_NEAR(c.text->xScale, 0.5, 0.01) << c.word;
+    EXPECT_NEAR(c.text->xScale, 0.5, 0.01) << c.word;
   }
 }
 
