@@ -337,7 +337,11 @@ TEST_F(Seed8, CrossedCountersGoOnlyOnceTheirCrossShowsAndNoCounterTapIsJudged) {
   h->advance(800);  // 2600 ms: every cross has shown
   for (const auto& c : game()->counters())
     if (c.removeable) EXPECT_NEAR(c.cross->alpha, 1, 0.01);
-  // The counters have rolled; their crosses stand upright (an "x", never a "+").
+  // Set the counters rolling (whether they roll by themselves depends on the draw); their crosses
+  // stand upright all the same (an "x", never a "+").
+  for (const auto& c : game()->counters())
+    if (auto* b = engine().physics().bodyOf(c.group.get()); b && c.removeable) b->setAngularVelocity(90);
+  h->frames(3);
   float rolled = 0;
   for (const auto& c : game()->counters())
     if (c.removeable) {
