@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 
 #include "app/globals.h"
 #include "core/content.h"
@@ -106,6 +107,21 @@ Motion motionFor(const std::string& picturePath) {
   if (picturePath.find("germ") != std::string::npos) return Motion::Wobble;
   if (picturePath.find("/asteroid") != std::string::npos) return Motion::Spin;
   return Motion::None;
+}
+
+std::vector<std::string> stickerPictureFiles(const std::string& resourcesDir) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(fs::path(resourcesDir) / "images" / "stickers", ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const fs::path& f = it->path();
+    const std::string name = "stickers/" + f.stem().string();
+    // "x@2x.png" is the sharper copy of "x.png"; only plain names can be stored.
+    if (f.extension() == ".png" && plainPictureName(name)) out.push_back(name);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 std::optional<Placement> placementFor(const core::StickerRow& row, const std::vector<std::string>& knownPictures) {

@@ -67,6 +67,9 @@ bool plainPictureName(const std::string& name);
 // The offered picture paths (stickers and game pictures) of the content folder; empty, with a
 // log line, when the file cannot be read.
 std::vector<std::string> loadPictureStickers(const std::string& contentFolder);
+// Every picture under <resources>/images/stickers/ as its sticker name ("stickers/bed"): a
+// stored sticker is drawn when its picture exists, offered or not.
+std::vector<std::string> stickerPictureFiles(const std::string& resourcesDir);
 
 // The motion a picture sticker gets from its path.
 enum class Motion { None, Wobble, Spin };

@@ -127,7 +127,8 @@ void layoutStickers(Overlay& ov, bool editing) {
   Module& m = module();
   const auto rows = core::stats::getStickers(ov.uid);
   ov.storedRows = rows.size();
-  const auto known = kit::loadPictureStickers(core::content::folderIn(engine().resourcesDir()));
+  auto known = kit::loadPictureStickers(core::content::folderIn(engine().resourcesDir()));
+  for (auto& f : kit::stickerPictureFiles(engine().resourcesDir())) known.push_back(std::move(f));
   for (const auto& row : rows) {
     auto p = kit::placementFor(row, known);
     Ref<DisplayObject> obj;

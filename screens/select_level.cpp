@@ -64,19 +64,29 @@ void loadModule() {
   menuGate().systemReview = deviceBuild == "ios" && e.device().reviewPromptAvailable();
   core::init(games);
   updateScreenMetrics();
-  squarerScreen = screenWidth / screenHeight <= 1.4f;
+  squarerScreen = compareRatio(screenWidth, screenHeight, 7, 5) <= 0;
 }
 
-// The strip has no background of its own: it takes a touch only where its content is, so the
-// title below it stays a toy and empty space lets touches through.
+// The strip has no background of its own: it takes a touch where its content is and anywhere
+// across the band of the tile rows (so a swipe between tiles scrolls), while the title above the
+// band stays a toy.
 class TileStrip : public eng::ScrollView {
  public:
   using eng::ScrollView::ScrollView;
+  // The rows' band in content coordinates.
+  void setBand(float top, float bottom) {
+    bandTop_ = top;
+    bandBottom_ = bottom;
+  }
   bool hitLocal(eng::Vec2 p) const override {
     if (!eng::ScrollView::hitLocal(p)) return false;
     auto& c = const_cast<TileStrip*>(this)->content();
-    return c.hitLocal({p.x - c.x, p.y - c.y});
+    const float y = p.y - c.y;
+    return (y >= bandTop_ && y <= bandBottom_) || c.hitLocal({p.x - c.x, y});
   }
+
+ private:
+  float bandTop_ = 0, bandBottom_ = -1;
 };
 
 struct Tile {
@@ -171,6 +181,7 @@ class SelectLevel : public eng::Scene {
     v->insert(name_);
     name_->x = avatar_->x;
     name_->y = avatar_->y + 76;
+    fitName();
 
     // 8. Its hook.
     eng::Scope::Token alive = scope().token();
@@ -218,6 +229,9 @@ class SelectLevel : public eng::Scene {
     strip_->name = "tileStrip";
     v->insert(strip_);
     buildTiles();
+    constexpr float kBandMargin = 20;
+    strip_->setBand(layout_.tile(1).y - layout_.tileH() / 2 - kBandMargin,
+                    layout_.tile(13).y + layout_.tileH() / 2 + kBandMargin);
     strip_->x = screenMiddleX + screenWidth;
     eng::Tween slide;
     slide.x = screenMiddleX;
@@ -245,6 +259,10 @@ class SelectLevel : public eng::Scene {
     strip_->insert(wings_);
     wings_->isVisible = false;
     owl_->onTouch([this](const eng::TouchEvent& ev) { return onOwlTouch(ev); }, &scope());
+    // From 16:9 on the review button would sit on the owl's ear: it keeps left of the owl.
+    constexpr float kReviewClear = 50;
+    review_->x = std::min(review_->x, screenLeft + owlX - kOwlSize / 2 - kReviewClear);
+    reviewText_->x = review_->x;
 
     // 14. Front row.
     eng::DisplayObject* front[] = {avatar_.get(), parents_.get(), review_.get(), reviewText_.get(), owl_.get(),
@@ -345,7 +363,17 @@ class SelectLevel : public eng::Scene {
     if (at >= 0) view().insert(at, avatar_);
     old->removeSelf();
     zarn::setCustomText(name_.get(), core::profile::currentName);
+    fitName();
     name_->toFront();
+  }
+
+  // A long name shrinks to stay clear of the parents' button on its right.
+  void fitName() {
+    constexpr float kGap = 6;
+    const float parentsLeft = parents_->x - parents_->width() / 2;
+    const float room = 2 * (parentsLeft - kGap - name_->x);
+    const float w = name_->width();
+    name_->xScale = name_->yScale = w > room && w > 0 ? room / w : 1;
   }
 
   void buildTiles() {
@@ -526,11 +554,18 @@ eng::Vec2 MenuLayout::tile(int n) const {
   return {px + px * (float(col) - 0.15f) + ox, py + py * (float(row) - 0.5f) + oy};
 }
 
+int compareRatio(float w, float h, int num, int den) {
+  // w / h against num / den without the division. The content height of a 7:5 window (1200 by
+  // 857.142...) is a rounded float, so a relative difference of a few ulps counts as equal.
+  const double lhs = double(w) * den, rhs = double(h) * num;
+  if (std::abs(lhs - rhs) <= 1e-6 * rhs) return 0;
+  return lhs < rhs ? -1 : 1;
+}
+
 MenuLayout menuLayout(float screenW, float screenH, bool extraWide) {
   if (extraWide) return {350, 185, 200, 0, 1.65f};
-  float r = screenW / screenH;
-  if (r >= 1.46f) return {350, 200, 200, 0, 1.55f};
-  if (r >= 1.4f) return {350, 210, 206, -40, 1.38f};
+  if (compareRatio(screenW, screenH, 146, 100) >= 0) return {350, 200, 200, 0, 1.55f};
+  if (compareRatio(screenW, screenH, 7, 5) >= 0) return {350, 210, 206, -40, 1.38f};
   return {340, 225, 230, -30, 1.45f};
 }
 

@@ -35,6 +35,8 @@ struct MenuLayout {
   // Centre of tile n (1 to 18) in the strip's content coordinates.
   eng::Vec2 tile(int n) const;
 };
+// The sign of w / h - num / den, exact up to the rounding of float screen sizes.
+int compareRatio(float w, float h, int num, int den);
 // By r = screenWidth / screenHeight; an extra-wide screen has layout values of its own.
 MenuLayout menuLayout(float screenW, float screenH, bool extraWide);
 

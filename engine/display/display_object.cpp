@@ -185,6 +185,12 @@ void Group::insert(int index, const Ref<DisplayObject>& child) {
   Ref<DisplayObject> keep = child;
   if (child->parent_) child->parent_->detach(child.get());
   index = std::clamp(index, 0, numChildren());
+  if (!keep->staysOnTop)
+    for (int i = 0; i < index; ++i)
+      if (children_[size_t(i)]->staysOnTop) {
+        index = i;
+        break;
+      }
   children_.insert(children_.begin() + index, keep);
   keep->parent_ = this;
 }

@@ -44,6 +44,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool isVisible = true;
   float anchorX = 0.5f, anchorY = 0.5f;  // leaf objects: which point of the object sits at (x, y)
   std::string name;                      // optional, for tree dumps and tests
+  // Stays above its siblings that lack the flag: they are inserted and brought to the front
+  // below it (a game's exit control over everything its rounds add).
+  bool staysOnTop = false;
 
   virtual const char* kind() const = 0;
   // Unscaled size in the object's own units; a group's is the extent of its children.

@@ -92,6 +92,11 @@ TTF_Font* Fonts::get(const std::string& font, int px) {
   return f;
 }
 
+bool Fonts::provides(const std::string& font, char32_t ch) {
+  TTF_Font* f = get(font, 32);
+  return !f || TTF_GlyphIsProvided32(f, Uint32(ch)) != 0;
+}
+
 Vec2 Fonts::measure(const TextOpts& o) {
   float size = std::max(o.size, 0.f);
   int px = std::max(1, int(std::lround(size)));

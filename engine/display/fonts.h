@@ -35,6 +35,9 @@ class Fonts {
   // The text in white at `px` pixels (wrapPx 0: one line, "\n" still breaks). Caller frees.
   SDL_Surface* renderWhite(const std::string& font, int px, const std::string& text, int wrapPx, int align);
 
+  // Whether the font has a glyph for the character; true when there is no font to ask.
+  bool provides(const std::string& font, char32_t ch);
+
   int openCount() const { return int(open_.size()); }
 
  private:

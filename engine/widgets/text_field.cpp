@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/engine.h"
+#include "engine/display/fonts.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "engine/input/input.h"
@@ -33,12 +34,36 @@ size_t charLength(std::string_view s, size_t i) {
   return n;
 }
 
+// The code point of the whole character of length n at s[i].
+char32_t codePoint(std::string_view s, size_t i, size_t n) {
+  const auto b = [&](size_t k) { return char32_t(static_cast<unsigned char>(s[i + k])); };
+  if (n == 1) return b(0);
+  char32_t cp = b(0) & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
+  for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (b(k) & 0x3F);
+  return cp;
+}
+
+// Letters and their marks beyond ASCII: Latin, Greek, Cyrillic, Armenian, Hebrew, Arabic, the
+// Indic scripts, Thai, kana, CJK and Hangul. Symbols, punctuation and emoji are not letters.
+bool isLetter(char32_t cp) {
+  struct Range {
+    char32_t from, to;
+  };
+  static constexpr Range kLetters[] = {{0xC0, 0xD6},     {0xD8, 0xF6},     {0xF8, 0x2AF},   {0x300, 0x36F},
+                                       {0x370, 0x3FF},   {0x400, 0x52F},   {0x531, 0x587},  {0x591, 0x6FF},
+                                       {0x900, 0xDFF},   {0xE01, 0xE5B},   {0x1E00, 0x1FFF}, {0x3041, 0x30FF},
+                                       {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xAC00, 0xD7A3}};
+  for (const auto& r : kLetters)
+    if (cp >= r.from && cp <= r.to) return true;
+  return false;
+}
+
 constexpr float kPad = 8;
 
 }  // namespace
 
 TextField::TextField(float w, float h, bool asciiOnly, float fontSize, std::string font)
-    : w_(w), h_(h), asciiOnly_(asciiOnly) {
+    : w_(w), h_(h), asciiOnly_(asciiOnly), font_(font) {
   TextOpts o;
   o.font = std::move(font);
   o.size = fontSize > 0 ? fontSize : h * 0.55f;
@@ -146,7 +171,17 @@ void TextField::changed() {
 
 void TextField::typeText(std::string_view utf8) {
   if (!editing_) return;
-  const std::string add = filter(utf8, asciiOnly_);
+  std::string add = filter(utf8, asciiOnly_);
+  if (auto* e = Engine::currentOrNull(); e && !asciiOnly_) {
+    std::string drawable;
+    for (size_t i = 0; i < add.size();) {
+      const size_t n = charLength(add, i);
+      const char32_t cp = codePoint(add, i, n);
+      if (n == 1 || (isLetter(cp) && e->fonts().provides(font_, cp))) drawable.append(add, i, n);
+      i += n;
+    }
+    add = std::move(drawable);
+  }
   if (add.empty()) return;
   text_ += add;
   changed();

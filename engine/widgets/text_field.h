@@ -6,7 +6,8 @@
 //
 // Typed text reaches the focused field through TextField::deliverText (the SDL_TEXTINPUT events)
 // and deliverKey ("backspace", "return"); tests feed a field directly with typeText/backspace.
-// With asciiOnly only printable ASCII gets in; otherwise only control characters are dropped.
+// With asciiOnly only printable ASCII gets in; otherwise, beyond ASCII, only letters that the
+// field's font can draw (no symbols, no emoji).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,7 @@ class TextField : public Group {
 
   float w_, h_;
   bool asciiOnly_;
+  std::string font_;
   std::string text_;
   bool editing_ = false;
   std::function<void(const UserInput&)> onInput_;

@@ -15,7 +15,9 @@ float dist(eng::Vec2 a, eng::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); 
 
 struct DragState {
   bool dragging = false;
+  bool returning = false;  // sent home and not yet there: the home stays where it was
   int touch = 0;
+  eng::TweenId back = 0;
   eng::Vec2 home, grab;  // grab: the finger's offset from the object's centre
 };
 
@@ -39,7 +41,9 @@ void makeDraggable(GameScene& scene, const eng::Ref<eng::DisplayObject>& obj, Dr
     t.time = ms;
     t.ease = eng::Ease::OutBack;
     t.scope = scope;
-    eng::Engine::current().tweens().to(o, t);
+    t.onComplete = [state](eng::DisplayObject&) { state->returning = false; };
+    state->returning = true;
+    state->back = eng::Engine::current().tweens().to(o, t);
   };
   obj->onTouch(
       [&scene, state, weak, rules = std::move(rules), goHome](const eng::TouchEvent& e) {
@@ -52,7 +56,11 @@ void makeDraggable(GameScene& scene, const eng::Ref<eng::DisplayObject>& obj, Dr
             if (!enabled || state->dragging) return true;
             state->dragging = true;
             state->touch = e.id;
-            state->home = {o->x, o->y};
+            // A piece still springing home is taken where it is, from the finger's offset to it;
+            // its home stays the one it was going back to.
+            eng::Engine::current().tweens().cancel(state->back);
+            if (!state->returning) state->home = {o->x, o->y};
+            state->returning = false;
             state->grab = {e.x - o->x, e.y - o->y};
             input.setFocus(o.get(), e.id);
             o->toFront();

@@ -45,7 +45,8 @@ struct DragRules {
   eng::Ms returnMs = 300;
 };
 
-// Makes `obj` draggable in `scene`. The home is where the object is when the drag begins. Every
+// Makes `obj` draggable in `scene`. The home is where the object is when the drag begins, unless
+// it is still going back after a release: then it is taken where it is and keeps that home. Every
 // "ended" or "cancelled" releases the focus the object holds, locked round or not.
 void makeDraggable(GameScene& scene, const eng::Ref<eng::DisplayObject>& obj, DragRules rules);
 

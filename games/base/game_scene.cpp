@@ -49,7 +49,7 @@ void GameScene::show(eng::ScenePhase phase) {
   if (phase == eng::ScenePhase::Will) {
     layBackground();
     onShowWill();
-    if (cfg_.exitAt == ExitAt::Will) exit_ = zarn::makeExitUI(*this);
+    if (cfg_.exitAt == ExitAt::Will) addExit();
     return;
   }
   sceneActive_ = true;
@@ -57,7 +57,14 @@ void GameScene::show(eng::ScenePhase phase) {
   installHook();
   onShowDid();
   startPlay();
-  if (cfg_.exitAt == ExitAt::Did) exit_ = zarn::makeExitUI(*this);
+  if (cfg_.exitAt == ExitAt::Did) addExit();
+}
+
+void GameScene::addExit() {
+  // Whatever a round adds later goes below the control and its label, so it stays tappable.
+  exit_ = zarn::makeExitUI(*this);
+  exit_->staysOnTop = true;
+  if (auto label = exit_->exitLabel()) label->staysOnTop = true;
 }
 
 void GameScene::hide(eng::ScenePhase phase) {

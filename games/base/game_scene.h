@@ -129,6 +129,7 @@ class GameScene : public eng::Scene {
  private:
   void layBackground();
   void installHook();
+  void addExit();
   GameConfig cfg_;
   bool sceneActive_ = false;
   bool leaving_ = false;

@@ -281,7 +281,17 @@ void BingoScene::startRound() {
     cell.card->field("word") = w.word;
     cell.card->xScale = cell.card->yScale = kHidden;
 
-    cell.text = round.add(zarn::makeCustomText(w.word, kGameFont, 2 * m.textSize, kWordBorder));
+    // Drawn at half size; a word too long for the card's face gets a smaller font instead.
+    float wordSize = 2 * m.textSize;
+    // Glyph widths do not scale exactly with the size: a few tries settle it.
+    for (int tries = 0; tries < 4; ++tries) {
+      auto probe = zarn::makeCustomText(w.word, kGameFont, wordSize, kWordBorder);
+      const float width = probe->width(), room = 2 * kWordFace * m.side;
+      probe->removeSelf();
+      if (width <= room) break;
+      wordSize *= 0.99f * room / width;
+    }
+    cell.text = round.add(zarn::makeCustomText(w.word, kGameFont, wordSize, kWordBorder));
     cell.text->x = at.x;
     cell.text->y = at.y;
     cell.text->xScale = cell.text->yScale = kHidden;

@@ -43,6 +43,9 @@ struct BingoTable {
 inline constexpr int kDefaultBoardSize = 4;
 inline constexpr int kBingoPoints = 3;
 
+// The part of a card's side inside its frame that a word may take.
+inline constexpr float kWordFace = 0.8f;
+
 // Cell side, word text size, number of lines and the centring factor k of one board size.
 struct BoardMetrics {
   int n;

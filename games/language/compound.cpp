@@ -24,6 +24,7 @@ constexpr float kWordSize = 122, kWordBorder = -4;
 constexpr float kStreakSize = 48, kStreakBorder = -2, kStreakDrop = 30;
 constexpr float kCaptionSize = 122, kCaptionBorder = 4;  // a drop shadow
 constexpr float kGap = 60, kRowPitch = 135, kRowShift = 20, kOffstage = 200, kJoinScale = 1.3f;
+constexpr float kCoveredAlpha = 0.15f;  // a half under the joined word
 constexpr eng::Ms kSlideMs = 600, kJoinMs = 300, kWordInDelay = 100, kWordClipAt = 700, kFishAt = 1400,
                   kWordOutAt = 2200, kFadeMs = 300, kReturnMs = 300, kNextRoundMs = 7000, kCaptionMs = 600;
 constexpr float kFishStartX = 280, kFishStartDrop = 65, kRippleDrop = 50, kLegAcross = 140;
@@ -374,7 +375,32 @@ void CompoundScene::joinInMiddle(size_t l, size_t r) {
   tweenTo(word, in);
   joinedWord_ = word;
 
+  // The word at the middle height lies over row 0: the halves it covers step back while it shows.
+  const float hw = word->width() / 2, hh = word->height() / 2;
+  std::vector<eng::Ref<zarn::StyledText>> covered;
+  for (const auto& h : halves_) {
+    if (h.joined) continue;
+    const auto b = h.text->bounds();
+    if (b.xMax > word->x - hw && b.xMin < word->x + hw && b.yMax > word->y - hh && b.yMin < word->y + hh)
+      covered.push_back(h.text);
+  }
+  for (const auto& t : covered) {
+    eng::Tween back;
+    back.alpha = kCoveredAlpha;
+    back.time = kFadeMs;
+    back.delay = kWordInDelay;
+    tweenTo(t, back);
+  }
+
   after(kWordClipAt, [this, first, second] { say({table_.wordClip(first, second)}); });
+  after(kWordOutAt, [this, covered] {
+    for (const auto& t : covered) {
+      eng::Tween again;
+      again.alpha = 1;
+      again.time = kFadeMs;
+      tweenTo(t, again);
+    }
+  });
 }
 
 void CompoundScene::wrongPairing(size_t l, size_t r) {

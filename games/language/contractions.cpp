@@ -47,6 +47,8 @@ constexpr std::array<std::pair<const char*, const char*>, 47> kBuiltInPairs{{
     {"haven't", "have not"},  {"hasn't", "has not"},    {"hadn't", "had not"},
 }};
 
+constexpr float kLongGap = 6;  // half the least gap between two long forms
+
 constexpr std::array<FallLane, 4> kLanes{{
     {-500, -250, -35, -260, -150, 30, 140},
     {-175, -300, -15, -100, -225, 12, 146},
@@ -235,6 +237,10 @@ void ContractionsScene::launch(int slot) {
   a.text->name = "longForm";
   a.text->x = a.image->x + lane.textX;
   a.text->y = a.image->y + lane.textY;
+  // At the end of its fall a long form keeps to its own side of the ground's centre, so the two
+  // near lanes' texts never run together.
+  const float room = 2 * (std::abs(lane.endX + lane.textX) - kLongGap);
+  if (a.text->width() > room) a.text->xScale = a.text->yScale = room / a.text->width();
   view().insert(a.text);
 
   const auto g = groundCentre();

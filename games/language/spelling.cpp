@@ -24,6 +24,7 @@ namespace {
 constexpr const char* kLetterFont = "Nunito-ExtraBold";
 constexpr const char* kCardPicture = "images/spelling/card.png";
 constexpr const char* kPlacePicture = "images/spelling/empty.png";
+const eng::Color kPlaceTint = eng::Color::rgb255(60, 120, 200);
 constexpr const char* kSpeakerPicture = "images/spelling/play.png";
 constexpr float kLetterRaise = 8, kLetterBorder = -3;
 constexpr float kSlideIn = 1000;
@@ -250,6 +251,8 @@ void SpellingScene::startRound() {
     p.letter = word_[size_t(i - 1)];
     p.picture = round.add(eng::newImage(placeLayer_.get(), kPlacePicture, m.side, m.side));
     p.picture->name = "place";
+    // White dashes vanish on the snow: a blue tint shows them on the snow and on the sky.
+    p.picture->setFillColor(kPlaceTint);
     moveTo(*p.picture, x + kSlideIn, placeY);
     eng::Tween pt;
     pt.x = x;

@@ -245,6 +245,12 @@ void AddSubScene::onShowDid() {
 
   layer_ = eng::newGroup(&view());
   layer_->name = "addsubRound";
+
+  // A cross rolls with its counter's body and would read as a plus: it stays upright.
+  onEachFrame([this] {
+    for (auto& c : counters_)
+      if (c.cross && !c.gone) c.cross->rotation = -c.group->rotation;
+  });
 }
 
 void AddSubScene::onHideDid() {
@@ -668,8 +674,9 @@ void AddSubScene::praise(bool caption) {
   const std::string text = zarn::playShortCongrats();
   zarn::doOwlEffects(layer_.get(), &scope());
   if (!caption) return;
-  auto c = round.add(slideText(layer_.get(), &scope(), text, 122, -3, screenMiddleX, screenTop - 200,
-                               screenMiddleY - 100, 600));
+  // A hard round's task stands at screenMiddleY - 100; its praise comes above it instead.
+  const float y = kind_ == AddSubKind::Hard ? screenTop + 100 : screenMiddleY - 100;
+  auto c = round.add(slideText(layer_.get(), &scope(), text, 122, -3, screenMiddleX, screenTop - 200, y, 600));
   c->name = "addsubPraise";
 }
 

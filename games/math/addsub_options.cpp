@@ -79,6 +79,8 @@ void AddSubOptions::build(eng::Group& view) {
   for (int k = 1; k <= 3; ++k) on_[size_t(k - 1)] = addsubSwitchOn(k);
 
   group_ = eng::newGroup(&view);
+  group_->staysOnTop = true;  // over the exit control too
+  group_->toFront();
   group_->name = "addsubOptions";
   backdrop_ = eng::newRect(group_.get(), screenMiddleX, screenMiddleY, screenWidth + 200, screenHeight + 200);
   backdrop_->setFillColor({0, 0, 0, 1});

@@ -156,7 +156,6 @@ void CompareScene::startRound() {
   boats_.front().img->toFront();
   hint_->toFront();
   streak_->object()->toFront();
-  keepExitOnTop();
 
   const int race = raceNo_;
   after(race == 1 ? kFirstLineUpMs : kLaterLineUpMs, [this, race] { lineUp(race); });
@@ -221,7 +220,9 @@ void CompareScene::ask() {
   box_ = round.add(eng::newImage(&view(), kBox, kSymbolSize, kSymbolSize));
   box_->name = "box";
   box_->x = screenMiddleX;
-  box_->y = screenBottom - 530;
+  // On taller screens the lanes keep to the middle: the question keeps its place between lanes
+  // 1 and 2 instead of standing on lane 2.
+  box_->y = std::min(screenBottom - 530, screenMiddleY - 130);
   const int numbers[] = {question_.a, question_.b};
   for (int i = 0; i < 2; ++i) {
     auto t = zarn::makeCustomText(std::to_string(numbers[i]), kGameFont, 200, -4);
@@ -251,7 +252,6 @@ void CompareScene::ask() {
     });
     symbols_.push_back(std::move(s));
   }
-  keepExitOnTop();
 }
 
 void CompareScene::touch(eng::DisplayObject& o, const eng::TouchEvent& e) {
@@ -363,12 +363,7 @@ void CompareScene::raceEnd(const Boat& b) {
   text->name = "raceCaption";
   round.add(text);
   if (won) award(3);
-  keepExitOnTop();
   after(kNextRaceMs, [this] { nextGame(); });
-}
-
-void CompareScene::keepExitOnTop() {
-  if (const auto& x = exitControl()) x->toFront();
 }
 
 // ---- For scripted sessions ---------------------------------------------------------------------

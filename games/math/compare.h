@@ -94,7 +94,6 @@ class CompareScene : public GameScene {
   void judge(Symbol& s);
   void resume();
   void raceEnd(const Boat& b);
-  void keepExitOnTop();
 
   std::vector<std::string> boatPictures_;          // boat n at [n - 1]
   std::vector<std::string> symbolPictures_;        // left greater, equal, right greater

@@ -12,6 +12,7 @@
 #include "engine/physics/physics.h"
 #include "games/base/play_kit.h"
 #include "kit/celebrations.h"
+#include "kit/exit_control.h"
 #include "kit/voices.h"
 
 namespace pellux::games {
@@ -94,8 +95,15 @@ std::vector<BubblePlan> planBubbles(const CountingTable& table, int step, int go
 }
 
 RowSlot countRowSlot(int slot, int goal) {
-  if (goal == 10) return {screenMiddleX - 550 + 100.f * float(slot), screenTop + 40, 0.35f};
-  return {screenMiddleX - 598.5f + 57.f * float(slot), screenTop + 40, 0.31f};
+  const bool ten = goal == 10;
+  const int slots = ten ? 10 : 20;
+  const float first = screenMiddleX + (ten ? -450.f : -541.5f), scale = ten ? 0.35f : 0.31f;
+  float spacing = ten ? 100.f : 57.f;
+  // On narrow screens the row closes up so that its last label stays clear of the exit control.
+  const float last = screenRight - zarn::kExitInset - 60 * zarn::kExitRestScale - kRowClearance;
+  const float fit = std::min(1.f, (last - first) / (spacing * float(slots - 1)));
+  spacing *= fit;
+  return {first + spacing * float(slot - 1), screenTop + 40, scale * fit};
 }
 
 bool BubbleImage::hitLocal(eng::Vec2 p) const {

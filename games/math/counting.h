@@ -59,7 +59,9 @@ struct BubblePlan {
 // screenTop - 100 (whole numbers).
 std::vector<BubblePlan> planBubbles(const CountingTable& table, int step, int goal, eng::Random& random);
 
-// Where the `slot`-th popped label rests in the count row, and at what scale.
+// Where the `slot`-th popped label rests in the count row, and at what scale. The last slot's
+// centre stays this far left of the exit control.
+inline constexpr float kRowClearance = 45;
 struct RowSlot {
   float x, y, scale;
 };

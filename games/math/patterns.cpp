@@ -128,6 +128,16 @@ int nextDifficulty(int difficulty, bool won) {
 
 float roadSpacing() { return extraWideScreen ? 200.f : 160.f; }
 
+eng::Vec2 pieceHome(int slot) {
+  // 250 apart unless the outer slabs would leave the screen; the row moves down when its right
+  // end would reach under the exit control.
+  constexpr float kSpacing = 250, kEdge = 10, kBelowExit = 200;
+  const float spacing = std::min(kSpacing, (screenWidth - kGapWidth - 2 * kEdge) / 4);
+  const float exitLeft = screenRight - zarn::kExitInset - 60 * zarn::kExitRestScale;
+  const bool underExit = screenMiddleX + 2 * spacing + kGapWidth / 2 > exitLeft;
+  return {screenMiddleX + spacing * float(slot), screenTop + (underExit ? kBelowExit : 150.f)};
+}
+
 float roadX(int p, int n) {
   const float s = roadSpacing();
   return screenMiddleX - s * (float(n) / 2.f + 0.5f) + s * float(p);
@@ -443,8 +453,9 @@ void PatternsScene::buildRace() {
     pc.chunk->setFillColor(kSlabGrey);
     pc.obj = eng::newImage(pc.group.get(), r.picture(pc.value), kRoadPicture, kRoadPicture);
     if (r.tinted()) zarn::fillColor(pc.obj.get(), r.colorWord(pc.value));
-    pc.origX = screenMiddleX + 250.f * float(r.slots[i]);
-    pc.origY = screenTop + 150;
+    const auto home = pieceHome(r.slots[i]);
+    pc.origX = home.x;
+    pc.origY = home.y;
     pc.group->x = pc.origX;
     pc.group->y = pc.origY;
     auto& f = *pc.group;
@@ -458,7 +469,7 @@ void PatternsScene::buildRace() {
     growIn(pc.group, 0.01f, kPieceGrowMs);
 
     eng::Weak<eng::DisplayObject> weak = pc.group;
-    // Runs before the drag controller: the pop, and every drag starts from the piece's home.
+    // Runs before the drag controller: the pop, and a piece still springing home is taken where it is.
     listen(*pc.group, [this, weak](const eng::TouchEvent& e) {
       auto g = weak.lock();
       Piece* p = g ? pieceOf(*g) : nullptr;
@@ -466,8 +477,6 @@ void PatternsScene::buildRace() {
       if (e.phase == eng::Phase::Began && p->heldBy < 0 && playing() && racing_ && !roundLocked && !p->placed) {
         p->heldBy = e.id;
         engine().tweens().cancelAll(g.get());
-        g->x = p->origX;
-        g->y = p->origY;
         g->rotation = 0;
         g->xScale = g->yScale = p->origScale;
         playEffect("pop");
@@ -502,7 +511,6 @@ void PatternsScene::buildRace() {
   racing_ = true;
   streak_->object()->alpha = 1;
   streak_->object()->toFront();
-  keepExitOnTop();
 
   const int race = raceNo_;
   after(kDriveDelay, [this, race] {
@@ -631,12 +639,6 @@ void PatternsScene::finish(bool playerWon) {
   zarn::rock(flags, 12, 300, &scope());
 
   if (playerWon) launchFireworks();
-  keepExitOnTop();
-}
-
-void PatternsScene::keepExitOnTop() {
-  // The race draws after the exit control was added; a piece or a firework must not cover it.
-  if (const auto& x = exitControl()) x->toFront();
 }
 
 void PatternsScene::launchFireworks() {

@@ -72,6 +72,8 @@ int nextDifficulty(int difficulty, bool won);
 float roadSpacing();
 // The x of position p (from 1) of a road of n pieces.
 float roadX(int p, int n);
+// A piece's home for its slot (-2 to 2).
+eng::Vec2 pieceHome(int slot);
 
 // One race as drawn, before anything is made. The draws come in this order: the shape, colour and
 // picture lists are shuffled, then the kind, the row, the gaps, the wrong pieces and the slots.
@@ -161,7 +163,6 @@ class PatternsScene : public GameScene {
   void drop(size_t index, const DropVerdict& v);
   void finish(bool playerWon);
   void launchFireworks();
-  void keepExitOnTop();
   void startEngine();
   void stopEngine();
   void playSound(eng::SoundId id);

@@ -341,12 +341,10 @@ void AnimalsScene::buildLabels() {
 
 void AnimalsScene::beginDrag(size_t index) {
   stopDef();
-  // A label still growing or springing home is taken from its home at full size; a running tween
-  // would pull it away from the finger.
+  // A label still growing or springing home is taken where it is at full size (the drag keeps
+  // the finger's offset from there); a running tween would pull it away from the finger.
   auto& l = labels_[index];
   engine().tweens().cancelAll(l.label.get());
-  l.label->x = l.origX;
-  l.label->y = l.origY;
   l.label->xScale = l.label->yScale = kLabelScale;
   const auto* cls = table_.byLabel(labels_[index].what);
   say({cls ? cls->labelClip : "animals/" + labels_[index].what});

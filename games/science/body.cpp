@@ -96,6 +96,23 @@ eng::Vec2 bodyTrayPlace(int k, int count) {
   return {screenMiddleX + 230.f * float(col) - start, screenBottom - (row == 0 ? 155.f : 76.f)};
 }
 
+eng::Vec2 bodyPictureCentre(const BodyTable::Mode& mode) {
+  // The pictures reach their top edge (the back view's head): on short screens they keep a
+  // small margin below the top.
+  constexpr float kTopMargin = 5;
+  return {screenMiddleX, std::max(screenMiddleY + mode.dy, screenTop + mode.height / 2 + kTopMargin)};
+}
+
+eng::Vec2 bodyGoalPlace(const BodyTable::Mode& mode, eng::Vec2 offset) {
+  const auto c = bodyPictureCentre(mode);
+  eng::Vec2 at{c.x + offset.x, c.y + offset.y};
+  constexpr float kClear = 4;
+  const float exitLeft = screenRight - zarn::kExitInset - 60 * zarn::kExitRestScale - kClear;
+  const float exitBottom = screenTop + zarn::kExitInset + 60 * zarn::kExitRestScale + kClear;
+  if (at.y - kBoxH / 2 < exitBottom && at.x + kBoxW / 2 > exitLeft) at.x = exitLeft - kBoxW / 2;
+  return at;
+}
+
 // ---- The scene -----------------------------------------------------------------------------------
 
 BodyScene::BodyScene() : GameScene({"body", ExitAt::Did, "images/bg/doctor.jpg"}) {
@@ -148,7 +165,7 @@ void BodyScene::startRound() {
   needed_ = int(mode.parts.size());
   say({table_.labelClip});
 
-  const eng::Vec2 centre{screenMiddleX, screenMiddleY + mode.dy};
+  const eng::Vec2 centre = bodyPictureCentre(mode);
   picture_ = round.add(eng::newImage(&view(), mode.picture, mode.width, mode.height));
   picture_->x = centre.x;
   picture_->y = centre.y;
@@ -160,7 +177,8 @@ void BodyScene::startRound() {
   for (const auto& p : parts) {
     DragLabel d;
     d.what = p.name;
-    d.goal = round.add(eng::newRoundedRect(&view(), centre.x + p.offset.x, centre.y + p.offset.y, kBoxW, kBoxH, kBoxCorner));
+    const auto at = bodyGoalPlace(mode, p.offset);
+    d.goal = round.add(eng::newRoundedRect(&view(), at.x, at.y, kBoxW, kBoxH, kBoxCorner));
     d.goal->setFillColor({1, 1, 1, 0});
     d.goal->strokeWidth = kStroke;
     d.goal->name = "goalBox";
@@ -223,12 +241,10 @@ void BodyScene::startRound() {
 }
 
 void BodyScene::beginDrag(size_t index) {
-  // A label still growing or springing home is taken from its home at full size; a running tween
-  // would pull it away from the finger.
+  // A label still growing or springing home is taken where it is at full size (the drag keeps
+  // the finger's offset from there); a running tween would pull it away from the finger.
   auto& l = labels_[index];
   engine().tweens().cancelAll(l.label.get());
-  l.label->x = l.origX;
-  l.label->y = l.origY;
   l.label->xScale = l.label->yScale = 1;
 }
 

@@ -46,6 +46,12 @@ int drawBodyMode(int lastMode, eng::Random& random);
 // Tray place of the k-th label (0-based, in shuffled order) of a round of `count` labels.
 eng::Vec2 bodyTrayPlace(int k, int count);
 
+// Where a mode's picture stands: at (middle x, middle y + dy), but never above the screen's top.
+eng::Vec2 bodyPictureCentre(const BodyTable::Mode& mode);
+// A goal box's centre: the picture's centre plus the part's offset, moved left where the box
+// would lie under the exit control.
+eng::Vec2 bodyGoalPlace(const BodyTable::Mode& mode, eng::Vec2 offset);
+
 // Drop radii: unjudged near home; right only near the label's own goal box.
 inline constexpr float kBodyHomeRadius = 10, kBodyGoalRadius = 45;
 

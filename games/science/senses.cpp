@@ -115,7 +115,8 @@ int drawSensesMode(int lastMode, eng::Random& random) {
 
 eng::Vec2 introPlace(const std::string& sense) {
   const float mx = screenMiddleX, my = screenMiddleY;
-  if (sense == "taste") return {mx, my - 230};
+  // Taste stands under the title "The 5 Senses" even where the middle is close to the top.
+  if (sense == "taste") return {mx, std::max(my - 230, screenTop + 300)};
   if (sense == "smell") return {mx - 330, my - 60};
   if (sense == "hearing") return {mx + 330, my - 60};
   if (sense == "sight") return {mx - 200, my + 200};
@@ -438,7 +439,7 @@ void SensesScene::buildWhichSense() {
   auto speaker = round.add(eng::newImageButton(&view(), o, screenMiddleX, screenTop - 60));
   speaker->name = "sensesSpeaker";
   eng::Tween slide;
-  slide.y = screenTop + 165;
+  slide.y = screenTop + 185;  // clear of the question's second line
   slide.time = kSlideMs;
   slide.ease = eng::Ease::OutBack;
   tweenTo(speaker, slide);

@@ -222,6 +222,13 @@ void CreditsPanel::onClosed() { screens::playSound("click"); }
 
 // ---- Review invitation -------------------------------------------------------------------------
 
+namespace {
+// The invitation picture's star, in the picture's own pixels from its centre.
+constexpr float kReviewCopyW = 1256;
+constexpr eng::Vec2 kReviewStar{0, 177};
+constexpr float kReviewStarSide = 230;
+}  // namespace
+
 eng::Ref<eng::Group> askForReview(eng::Group& group, eng::DisplayObject& button, eng::DisplayObject* label) {
   auto& gate = screens::menuGate();
   auto overlay = eng::newGroup(&group);
@@ -248,6 +255,38 @@ eng::Ref<eng::Group> askForReview(eng::Group& group, eng::DisplayObject& button,
   auto copy = eng::newImage(overlay.get(), "images/reviewcopy.png", bg_sizes.splash_w / 1.7f, bg_sizes.splash_h / 1.7f);
   copy->x = screenMiddleX;
   copy->y = screenMiddleY + 20;
+  // The picture says "Tap the star to tell us!": its star works as the review button does (a
+  // tap, or on iOS the hold), with the button's own handler. Touches elsewhere close the overlay.
+  const float k = (bg_sizes.splash_w / 1.7f) / kReviewCopyW;
+  auto star = eng::newRect(overlay.get(), copy->x + k * kReviewStar.x, copy->y + k * kReviewStar.y,
+                           k * kReviewStarSide, k * kReviewStarSide);
+  star->name = "reviewStar";
+  star->setFillColor({1, 1, 1, 1});
+  star->alpha = 0.01f;
+  eng::Weak<eng::DisplayObject> weakButton = button.shared_from_this();
+  eng::DisplayObject* s = star.get();
+  star->onTouch(
+      [weakButton, s](const eng::TouchEvent& e) {
+        auto b = weakButton.lock();
+        if (!b) return true;
+        auto& input = eng::Engine::current().input();
+        // The button sees the touch at its own centre while the finger stays on the star.
+        eng::TouchEvent f = e;
+        f.target = b.get();
+        const bool onStar = s->hitLocal(s->toLocal({e.x, e.y}));
+        f.x = onStar ? b->x : b->x + 10000;
+        f.y = b->y;
+        f.xStart = b->x;
+        f.yStart = b->y;
+        b->deliverTouch(f);
+        if (e.phase == eng::Phase::Began) {
+          input.setFocus(s, e.id);
+        } else if (e.phase == eng::Phase::Ended || e.phase == eng::Phase::Cancelled) {
+          input.setFocus(nullptr, e.id);
+        }
+        return true;
+      },
+      gate.scope);
   auto arrow = eng::newImage(overlay.get(), "images/reviewarrow.png", 74.67f, 115.33f);
   arrow->name = "reviewArrow";
   arrow->x = button.x + 35;

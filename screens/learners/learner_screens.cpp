@@ -153,7 +153,8 @@ bool LearnerForm::shieldUp() const { return shield_ && !shield_->removed(); }
 
 void LearnerForm::showField() {
   if (closed() || field_) return;
-  field_ = eng::newTextField(&group(), screenMiddleX, screenMiddleY - 270, 300, 64, true);
+  // Only the iOS keyboard is ASCII; elsewhere any letter the font can draw ("Zoë").
+  field_ = eng::newTextField(&group(), screenMiddleX, screenMiddleY - 270, 300, 64, deviceBuild == "ios");
   field_->name = "nameField";
   field_->setText(working_.name);
   field_->onInput([this](const eng::UserInput& u) { onNameInput(u.kind, u.text); });
@@ -213,19 +214,25 @@ void LearnerForm::flipSwitch(int which) {
   working_.settings[size_t(which - 1)] = box.isOn;
 }
 
+void LearnerForm::invalidName() {
+  // Smaller and lower than a usual toast, so that it stays below Save and Cancel.
+  constexpr float kSize = 48, kLift = 36;
+  zarn::showToast("Invalid Name", kSize, 1750, kLift);
+}
+
 void LearnerForm::save() {
   if (closed()) return;
   if (field_) working_.name = field_->text();
   const std::string name = pf::cutName(working_.name);
   if (!pf::isValidName(name)) {
-    zarn::showToast("Invalid Name");
+    invalidName();
     return;
   }
   pf::LearnerSlot slot = working_;
   slot.name = name;
   pf::SaveResult r = store() ? pf::saveSlot(*store(), id_, slot, mode_ == Mode::Edit) : pf::SaveResult::WriteFailed;
   if (r == pf::SaveResult::InvalidName) {
-    zarn::showToast("Invalid Name");
+    invalidName();
     return;
   }
   if (r != pf::SaveResult::Saved) {

@@ -52,6 +52,7 @@ class LearnerForm : public Overlay {
   void showField();
   void onNameInput(int kind, const std::string& text);
   void placeCheck(bool scroll);
+  void invalidName();
   // A native alert; `onYes` runs only when its first button was clicked.
   void ask(const std::string& title, const std::string& message, std::function<void()> onYes);
   void doResetRewards();

@@ -24,6 +24,7 @@ using namespace overlay;
 constexpr float kStripH = 200;
 constexpr float kActivityW = 260.87f, kActivityH = 164.35f;
 constexpr float kCardW = 200, kCardH = 126;
+constexpr eng::Color kCountColor{0.1f, 0.15f, 0.3f, 1};
 constexpr ButtonSize kBlue{216, 102.6f, 212.4f, 100.8f, 30};
 
 // A sideways-scrolling strip across the whole screen, its top edge at `top`.
@@ -169,6 +170,7 @@ void LessonBuilder::addCard(const std::string& what, int count) {
   c.count = count;
   c.picture = eng::newImage(&strip, "images/ui/" + what + ".png", kCardW, kCardH);
   c.subtitle = eng::newText(&strip, std::to_string(count), 0, 0, "", 38);
+  c.subtitle->setFillColor(kCountColor);  // white would vanish on the half-white strip
   eng::Image* key = c.picture.get();
   eng::ButtonOpts p;
   p.image = "images/ui/plus.png";

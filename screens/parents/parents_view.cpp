@@ -180,10 +180,13 @@ HelpPage::HelpPage() : Overlay("helpPage") {
   o.onRelease = [this](const eng::TouchEvent&) { mail(); };
   auto button = eng::newImageButton(&c, o, cx, y + bh / 2);
   button->name = "helpMail";
-  auto address = zarn::makeCustomText(supportMail, kFont, 36, -2);
+  // Blue on the white button, right of its envelope; a long address is made smaller so that it
+  // stays between the envelope and the button's edge.
+  auto address = zarn::makeCustomText(supportMail, kFont, 36, -2, "blue");
   address->name = "helpMailAddress";
-  // A long address is made smaller so that it stays on the button.
-  const float fit = 360.f / std::max(1.f, address->textWidth);
+  constexpr float kEnvelopeRight = -80, kTextRight = 180;
+  address->x = (kEnvelopeRight + kTextRight) / 2;
+  const float fit = (kTextRight - kEnvelopeRight) / std::max(1.f, address->textWidth);
   if (fit < 1) address->xScale = address->yScale = fit;
   button->insert(address);
 

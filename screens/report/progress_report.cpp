@@ -121,7 +121,6 @@ ProgressReport::ProgressReport() : Overlay("progressReport") {
 
   exit_ = exitPicture();
   exit_->name = "reportExit";
-  appearLater(engine(), {exit_}, scope());
 
   drawContent();
   pushBackEntry();
@@ -234,6 +233,8 @@ void ProgressReport::drawContent() {
   }
   // Lets the view scroll to the end of the last row.
   eng::newText(&c, "", cx, y - (kRowH - 5) + kRowH / 2 + 10, "", 22)->name = "reportEnd";
+  // The exit picture appears with every drawing, also after another learner was chosen.
+  if (exit_) later.push_back(exit_);
   appearLater(engine(), later, &contentScope_);
 }
 

@@ -250,3 +250,35 @@ TEST(Input, ScopedListenersAndSystemEvents) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(StaysOnTop, LaterChildrenAndBroughtToFrontOnesGoBelowItAndItIsHitFirst) {
+  testing::Harness h;
+  auto g = newGroup(nullptr);
+  auto under = newRect(g.get(), 100, 100, 80, 80);
+  auto top = newRect(g.get(), 100, 100, 40, 40);
+  top->staysOnTop = true;
+  top->toFront();
+  auto label = newRect(g.get(), 100, 160, 40, 20);
+  label->staysOnTop = true;
+  label->toFront();
+  auto later = newRect(g.get(), 100, 100, 200, 200);
+  under->toFront();
+  g->insert(g->numChildren(), newRect(nullptr, 0, 0, 10, 10));
+  const auto& kids = g->children();
+  ASSERT_EQ(kids.size(), 5u);
+  EXPECT_EQ(kids[3].get(), top.get());
+  EXPECT_EQ(kids[4].get(), label.get());
+  EXPECT_EQ(kids[1].get(), under.get());
+  for (auto* o : {under.get(), top.get(), later.get()}) o->onTouch([](const TouchEvent&) { return true; });
+  EXPECT_EQ(h.topmostAt(100, 100), top.get());
+  // Below the flagged ones an index still counts from the bottom.
+  auto first = newRect(nullptr, 0, 0, 10, 10);
+  g->insert(0, first);
+  EXPECT_EQ(g->child(0).get(), first.get());
+}
+
+}  // namespace
+}  // namespace eng

@@ -117,3 +117,18 @@ TEST_F(TextFieldTest, TheWholeRectangleTakesTouches) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextFieldFont, BeyondAsciiOnlyWhatTheFontCanDrawGetsIn) {
+  eng::testing::Harness h;
+  auto field = eng::newTextField(&h.engine().stage(), 600, 300, 300, 64, false);
+  field->beginEditing();
+  // ë and ñ are letters the fallback font draws; an emoji is no letter; 中 is a letter it lacks.
+  for (const char* typed : {"Z", "o", "\xC3\xAB", "\xF0\x9F\x98\x80", "\xC3\xB1", "\xE4\xB8\xAD", "\xC3\x97"})
+    field->typeText(typed);
+  EXPECT_EQ(field->text(), "Zo\xC3\xAB\xC3\xB1");
+  TextField::hideKeyboard();
+}
+
+}  // namespace

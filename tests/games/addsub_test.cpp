@@ -337,6 +337,18 @@ TEST_F(Seed8, CrossedCountersGoOnlyOnceTheirCrossShowsAndNoCounterTapIsJudged) {
   h->advance(800);  // 2600 ms: every cross has shown
   for (const auto& c : game()->counters())
     if (c.removeable) EXPECT_NEAR(c.cross->alpha, 1, 0.01);
+  // Set the counters rolling (whether they roll by themselves depends on the draw); their crosses
+  // stand upright all the same (an "x", never a "+").
+  for (const auto& c : game()->counters())
+    if (auto* b = engine().physics().bodyOf(c.group.get()); b && c.removeable) b->setAngularVelocity(90);
+  h->frames(3);
+  float rolled = 0;
+  for (const auto& c : game()->counters())
+    if (c.removeable) {
+      rolled = std::max(rolled, std::abs(c.group->rotation));
+      EXPECT_NEAR(c.cross->rotation + c.group->rotation, 0, 0.01);
+    }
+  EXPECT_GT(rolled, 0.5f);
   const auto* x = reachableCounter(true);
   ASSERT_NE(x, nullptr);
   tapWhenReachable(x->group.get());
@@ -408,6 +420,21 @@ TEST_F(AddSubTest, WithEverySwitchOffOnlyTwoNumberStandardRoundsPlay) {
     winRound();
   }
   EXPECT_EQ(game()->streak(), 8);  // no hard round, however long the streak
+}
+
+TEST_F(AddSubTest, AHardRoundsPraiseLeavesItsSolvedTaskReadable) {
+  setMax(5);
+  open("addsub");
+  for (int i = 0; i < 8 && game()->kind() != AddSubKind::Hard; ++i) winRound();
+  ASSERT_EQ(game()->kind(), AddSubKind::Hard);
+  tapCard(true);
+  h->advance(2000);
+  const auto* praise = h->find("addsubPraise");
+  ASSERT_NE(praise, nullptr);
+  const auto p = praise->bounds(), t = game()->taskText()->bounds();
+  EXPECT_TRUE(p.yMax <= t.yMin || t.yMax <= p.yMin) << "praise " << p.yMin << "-" << p.yMax << ", task " << t.yMin
+                                                    << "-" << t.yMax;
+  EXPECT_GE(p.yMin, screenTop);
 }
 
 TEST_F(AddSubTest, AThreeNumberSwitchThatDoesNotReadTrueGivesNoHardRound) {

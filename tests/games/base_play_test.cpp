@@ -146,6 +146,27 @@ TEST_F(Dragging, ARoundLockedDuringTheDragSendsItHomeAndFreesTheTouch) {
   ASSERT_EQ(g->verdicts.size(), 1u);
 }
 
+TEST_F(Dragging, APieceCaughtWhileSpringingHomeFollowsTheFingerAndKeepsItsHome) {
+  h->drag(1, {300, 400}, {700, 400});
+  h->frames(1);
+  const eng::Vec2 midway{g->piece->x, g->piece->y};
+  ASSERT_GT(midway.x, 380);  // still on its way back
+  h->drag(2, midway, {900, 400});
+  ASSERT_EQ(g->verdicts.size(), 2u);
+  EXPECT_EQ(g->verdicts[1].result, DropResult::Correct);
+  EXPECT_FLOAT_EQ(g->piece->x, 900);
+  EXPECT_EQ(rows().back(), (gametest::Row{"patterns", 1, 1, 1}));
+  // Caught midway and dropped elsewhere, it goes back to its first home.
+  g->verdicts.clear();
+  g->piece->x = 300;
+  h->drag(3, {300, 400}, {600, 600});
+  h->frames(1);
+  h->drag(4, {g->piece->x, g->piece->y}, {500, 200});
+  h->advance(400);
+  EXPECT_FLOAT_EQ(g->piece->x, 300);
+  EXPECT_FLOAT_EQ(g->piece->y, 400);
+}
+
 TEST_F(Dragging, ASecondFingerCannotTakeAHeldPiece) {
   h->touch(1, eng::Phase::Began, 300, 400);
   h->frames(1);

@@ -582,3 +582,24 @@ TEST_F(Bingo, LeavingRightAfterAWinStartsNeitherTheBingoVoiceNorTheOwl) {
 }
 
 }  // namespace
+
+namespace {
+
+class BingoWords : public Bingo, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BingoWords, EveryWordFitsItsCardsFaceAtHalfScale) {
+  core::fileHandler::setValue("size_1", GetParam());
+  open("bingo");
+  h->advance(1100);
+  ASSERT_EQ(game()->boardSize(), GetParam());
+  const float side = pellux::games::boardMetrics(GetParam()).side;
+  for (const auto& c : game()->cells()) {
+    const float w = c.text->width() * c.text->xScale;
+    EXPECT_LE(w, pellux::games::kWordFace * side + 0.5f) << c.word;
+    EXPECT_NEAR(c.text->xScale, 0.5, 0.01) << c.word;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BingoWords, ::testing::Values(3, 4, 5));
+
+}  // namespace

@@ -2,6 +2,7 @@
 // is spoken, the round end and its wait, leaving early and lesson plans.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "engine/device/clock.h"
 #include "engine/input/input.h"
 #include "games/science/body.h"
+#include "kit/exit_control.h"
 #include "tests/games/game_fixture.h"
 
 namespace {
@@ -73,6 +75,42 @@ TEST(BodyLayout, TrayRows) {
   }
 }
 
+// At every screen shape each picture lies below the screen's top and every goal box clear of the
+// exit control; where there is room they keep their places (middle y + dy, picture + offset).
+struct ScreenCase {
+  float w, h;
+};
+class BodyScreens : public ::testing::TestWithParam<ScreenCase> {};
+TEST_P(BodyScreens, PicturesAndBoxesFit) {
+  const auto c = GetParam();
+  const float saved[] = {screenRight, screenBottom, screenMiddleX, screenMiddleY, screenWidth, screenHeight};
+  screenRight = screenWidth = c.w;
+  screenBottom = screenHeight = c.h;
+  screenMiddleX = c.w / 2;
+  screenMiddleY = c.h / 2;
+  const float exitLeft = screenRight - zarn::kExitInset - 39, exitBottom = screenTop + zarn::kExitInset + 39;
+  for (const auto& mode : BodyTable::builtIn().modes) {
+    const auto centre = pellux::games::bodyPictureCentre(mode);
+    EXPECT_GE(centre.y - mode.height / 2, screenTop + 5) << mode.picture;
+    EXPECT_EQ(centre.y == screenMiddleY + mode.dy, screenMiddleY + mode.dy - mode.height / 2 >= screenTop + 5);
+    for (const auto& p : mode.parts) {
+      const auto g = pellux::games::bodyGoalPlace(mode, p.offset);
+      EXPECT_TRUE(g.x + 100 <= exitLeft || g.y - 30 >= exitBottom) << p.name << " at " << c.w << "x" << c.h;
+      EXPECT_FLOAT_EQ(g.y, centre.y + p.offset.y);
+      if (centre.x + p.offset.x + 100 <= exitLeft - 4) EXPECT_FLOAT_EQ(g.x, centre.x + p.offset.x) << p.name;
+    }
+  }
+  screenRight = saved[0];
+  screenBottom = saved[1];
+  screenMiddleX = saved[2];
+  screenMiddleY = saved[3];
+  screenWidth = saved[4];
+  screenHeight = saved[5];
+}
+INSTANTIATE_TEST_SUITE_P(Shapes, BodyScreens,
+                         ::testing::Values(ScreenCase{1200, 800}, ScreenCase{1422, 800}, ScreenCase{1200, 900},
+                                           ScreenCase{1732, 800}));
+
 // ---- The scene -----------------------------------------------------------------------------------
 
 class Body : public gametest::GameTest {
@@ -104,7 +142,7 @@ TEST_F(Body, TheFirstRoundLaysThePictureBoxesAndTray) {
   ASSERT_GE(m, 1);
   const auto& mode = game()->table().modes[size_t(m - 1)];
   EXPECT_EQ(game()->picture()->path(), mode.picture);
-  EXPECT_EQ(at(*game()->picture()), (eng::Vec2{screenMiddleX, screenMiddleY + mode.dy}));
+  EXPECT_EQ(at(*game()->picture()), pellux::games::bodyPictureCentre(mode));
   ASSERT_EQ(game()->labels().size(), mode.parts.size());
   EXPECT_EQ(game()->needed(), int(mode.parts.size()));
   settle();
@@ -114,7 +152,7 @@ TEST_F(Body, TheFirstRoundLaysThePictureBoxesAndTray) {
     names.insert(l.what);
     const auto part = std::find_if(mode.parts.begin(), mode.parts.end(), [&](const auto& p) { return p.name == l.what; });
     ASSERT_NE(part, mode.parts.end());
-    EXPECT_EQ(at(*l.goal), (eng::Vec2{screenMiddleX + part->offset.x, screenMiddleY + mode.dy + part->offset.y}));
+    EXPECT_EQ(at(*l.goal), pellux::games::bodyGoalPlace(mode, part->offset));
     EXPECT_EQ(at(*l.label), pellux::games::bodyTrayPlace(int(k), int(mode.parts.size())));
     EXPECT_NEAR(l.label->xScale, 1, 1e-4);
     EXPECT_EQ(l.word->face()->text(), l.what);
@@ -161,6 +199,19 @@ INSTANTIATE_TEST_SUITE_P(Radii, BodyDrops,
                                            DropCase{"NineFromHome", From::Home, 9, 0, 0, 0},
                                            DropCase{"TenFromHome", From::Home, 0, -10, 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Body, ALabelCaughtWhileSpringingHomeIsRightOnItsBox) {
+  open("body");
+  settle();
+  const auto& l = label(0);
+  dropLabel(0, {l.origX + 300, l.origY - 300});
+  h->advance(90);
+  const eng::Vec2 midway = at(*l.label);
+  ASSERT_GT(std::hypot(midway.x - l.origX, midway.y - l.origY), 20);
+  h->drag(2, midway, at(*l.goal));
+  EXPECT_TRUE(label(0).placed);
+  EXPECT_EQ(rows().back(), (gametest::Row{"body", 1, 1, 1}));
+}
 
 TEST_F(Body, TakingALabelSaysItsNameAndARightDropCutsItShort) {
   open("body");

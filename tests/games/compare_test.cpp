@@ -9,6 +9,7 @@
 #include "engine/device/clock.h"
 #include "engine/input/input.h"
 #include "games/math/compare.h"
+#include "screens/screen_metrics.h"
 #include "tests/games/game_fixture.h"
 
 namespace {
@@ -311,6 +312,34 @@ TEST_F(Compare, LeavingDuringAQuestionStartsNothingMore) {
   EXPECT_EQ(effectPlaysSince(logAt), 0);
   EXPECT_EQ(rows().back(), row);
   EXPECT_EQ(points(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A 4:3 screen: the lanes keep to the middle, and so does the question.
+class Compare4x3 : public gametest::GameTest {
+ protected:
+  Compare4x3() : GameTest(7, 1200, 900) { screens::updateScreenMetrics(); }
+  ~Compare4x3() override {
+    screenTop = 0;
+    screenBottom = screenHeight = 800;
+    screenMiddleY = 400;
+  }
+  void SetUp() override { scenes().add("compare", [] { return std::make_unique<CompareScene>(); }); }
+};
+
+TEST_F(Compare4x3, TheNumbersStandBetweenTheFirstTwoLanesNotOnLaneTwo) {
+  ASSERT_FLOAT_EQ(screenBottom - screenTop, 900);
+  open("compare");
+  auto* g = dynamic_cast<CompareScene*>(scenes().get("compare"));
+  for (int i = 0; i < 300 && g->symbols().empty(); ++i) h->frames(1);
+  ASSERT_FALSE(g->symbols().empty());
+  const auto* left = h->find("left");
+  ASSERT_NE(left, nullptr);
+  EXPECT_NEAR(left->y - CompareScene::laneY(1), 125, 0.01);  // as on a 3:2 screen
+  EXPECT_LE(left->y, CompareScene::laneY(2) - 40);
 }
 
 }  // namespace

@@ -348,6 +348,35 @@ TEST_F(Compound, ARightPairingJoinsSpeaksLeapsAFishAndUnlocksWhenTheWordHasFaded
   EXPECT_EQ(game()->chosenLeft(), other);
 }
 
+TEST_F(Compound, TheJoinedWordCoversNoHalfThatStillShows) {
+  openTwins();
+  h->advance(650);
+  int stepped = 0;
+  for (int k = 0; k < 4; ++k) {
+    const auto& hs = game()->halves();
+    size_t l = hs.size(), r = hs.size();
+    for (size_t i = 0; i < hs.size() && l == hs.size(); ++i)
+      if (!hs[i].joined && hs[i].left) l = i;
+    for (size_t i = 0; i < hs.size() && r == hs.size(); ++i)
+      if (!hs[i].joined && !hs[i].left && hs[i].word == hs[l].partner) r = i;
+    ASSERT_LT(r, hs.size());
+    pairUp(l, r);
+    h->advance(600);
+    const auto w = game()->joinedWord()->bounds();
+    for (const auto& x : game()->halves()) {
+      if (x.joined) continue;
+      const auto b = x.text->bounds();
+      const bool over = b.xMax > w.xMin && b.xMin < w.xMax && b.yMax > w.yMin && b.yMin < w.yMax;
+      if (over) ++stepped;
+      EXPECT_TRUE(!over || x.text->alpha < 0.3f) << x.word << " under " << game()->joinedWord()->face()->text();
+    }
+    h->advance(kUnlocked - 600);
+    for (const auto& x : game()->halves())
+      if (!x.joined) EXPECT_NEAR(x.text->alpha, 1, 1e-3) << x.word;
+  }
+  EXPECT_GT(stepped, 0);  // row 0 lies under the word
+}
+
 TEST_F(Compound, TheFishArcsFromOneSideAcrossTheMiddleAndSplashesDown) {
   openTwins();
   h->advance(650);

@@ -247,3 +247,25 @@ TEST_F(Contractions, AOneRoundLessonPlanGoesOnAfterALanding) {
 }
 
 }  // namespace
+
+namespace {
+
+bool apart(const eng::Box& a, const eng::Box& b) {
+  return a.xMax <= b.xMin || b.xMax <= a.xMin || a.yMax <= b.yMin || b.yMax <= a.yMin;
+}
+
+TEST_F(Contractions, NearTheGroundNoTwoLongFormsRunTogether) {
+  openToRound();
+  for (int round = 0; round < 6; ++round) {
+    h->advance(19900);  // just before the landing
+    const auto& as = game()->asteroids();
+    for (size_t i = 0; i < as.size(); ++i)
+      for (size_t j = i + 1; j < as.size(); ++j)
+        EXPECT_TRUE(apart(as[i].text->bounds(), as[j].text->bounds()))
+            << as[i].pair.longForm << " / " << as[j].pair.longForm;
+    h->advance(100 + 450 + 1700 + 100);  // the landing, the caption, the next round
+    ASSERT_FALSE(game()->lost());
+  }
+}
+
+}  // namespace

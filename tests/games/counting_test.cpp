@@ -9,6 +9,7 @@
 #include "engine/device/clock.h"
 #include "engine/display/shapes.h"
 #include "engine/input/input.h"
+#include "kit/exit_control.h"
 #include "engine/physics/physics.h"
 #include "games/base/registry.h"
 #include "games/math/counting.h"
@@ -113,8 +114,36 @@ TEST_P(RowSlots, Position) {
   EXPECT_FLOAT_EQ(s.scale, c.scale);
 }
 INSTANTIATE_TEST_SUITE_P(Row, RowSlots,
-                         ::testing::Values(SlotCase{1, 20, -541.5f, 0.31f}, SlotCase{20, 20, 541.5f, 0.31f},
-                                           SlotCase{1, 10, -450, 0.35f}, SlotCase{10, 10, 450, 0.35f}));
+                         ::testing::Values(SlotCase{1, 20, -541.5f, 0.31f * 983.5f / 1083}, SlotCase{1, 10, -450, 0.35f * 892.f / 900}));
+
+// The row's last slot stays clear of the exit control; where there is room the row keeps its
+// spacing (57 for 20, 100 for 10).
+struct WidthCase {
+  float w;
+  int goal;
+  float lastDx, scale;  // from screenMiddleX
+};
+class RowFits : public ::testing::TestWithParam<WidthCase> {};
+TEST_P(RowFits, TheLastSlotClearsTheExitControl) {
+  const auto& c = GetParam();
+  const float saved[] = {screenRight, screenMiddleX, screenWidth};
+  screenWidth = screenRight = c.w;
+  screenMiddleX = c.w / 2;
+  const auto last = pellux::games::countRowSlot(c.goal, c.goal);
+  const auto first = pellux::games::countRowSlot(1, c.goal);
+  EXPECT_NEAR(last.x - screenMiddleX, c.lastDx, 0.01);
+  EXPECT_NEAR(last.scale, c.scale, 1e-4);
+  EXPECT_LE(last.x, screenRight - zarn::kExitInset - 39 - pellux::games::kRowClearance + 0.01f);
+  EXPECT_FLOAT_EQ(first.x - screenMiddleX, c.goal == 10 ? -450 : -541.5f);
+  screenRight = saved[0];
+  screenMiddleX = saved[1];
+  screenWidth = saved[2];
+}
+INSTANTIATE_TEST_SUITE_P(Widths, RowFits,
+                         ::testing::Values(WidthCase{1200, 20, 442, 0.31f * 983.5f / 1083},
+                                           WidthCase{1200, 10, 442, 0.35f * 892.f / 900},
+                                           WidthCase{1422, 20, 541.5f, 0.31f}, WidthCase{1422, 10, 450, 0.35f},
+                                           WidthCase{1732, 20, 541.5f, 0.31f}));
 
 // ---- The scene -----------------------------------------------------------------------------------
 

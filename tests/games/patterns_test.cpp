@@ -6,6 +6,7 @@
 
 #include "engine/input/input.h"
 #include "games/math/patterns.h"
+#include "kit/exit_control.h"
 #include "kit/stickers.h"
 #include "kit/voices.h"
 #include "tests/games/game_fixture.h"
@@ -80,6 +81,34 @@ class Patterns : public gametest::GameTest {
   }
 };
 
+// The pieces' row: 250 apart at screenTop + 150 where there is room; on narrower screens the
+// outer slabs stay on the screen and the row moves below the exit control.
+struct RowCase {
+  float w;
+  float spacing, fromTop;
+};
+class PieceRow : public ::testing::TestWithParam<RowCase> {};
+TEST_P(PieceRow, OnTheScreenAndClearOfTheExitControl) {
+  const auto& c = GetParam();
+  const float saved[] = {screenRight, screenMiddleX, screenWidth};
+  screenWidth = screenRight = c.w;
+  screenMiddleX = c.w / 2;
+  const auto left = pg::pieceHome(-2), right = pg::pieceHome(2);
+  EXPECT_NEAR(right.x - pg::pieceHome(1).x, c.spacing, 0.01);
+  EXPECT_FLOAT_EQ(right.y, screenTop + c.fromTop);
+  EXPECT_GE(left.x - pg::kGapWidth / 2, screenLeft);
+  EXPECT_LE(right.x + pg::kGapWidth / 2, screenRight);
+  const bool besideExit = right.x + pg::kGapWidth / 2 <= screenRight - zarn::kExitInset - 39;
+  const bool belowExit = right.y - pg::kGapHeight / 2 >= screenTop + zarn::kExitInset + 39;
+  EXPECT_TRUE(besideExit || belowExit);
+  screenRight = saved[0];
+  screenMiddleX = saved[1];
+  screenWidth = saved[2];
+}
+INSTANTIATE_TEST_SUITE_P(Widths, PieceRow,
+                         ::testing::Values(RowCase{1200, (1200 - 653.f / 3 - 20) / 4, 200}, RowCase{1422, 250, 200},
+                                           RowCase{1732, 250, 150}));
+
 TEST_F(Patterns, TheCarScreenComesFirstAndNoRaceStartsWithoutAPick) {
   open("patterns");
   ASSERT_NE(game(), nullptr);
@@ -143,12 +172,14 @@ TEST_F(Patterns, APickMovesTheCarToTheStartAndTheFirstRaceFollowsTheLongIntro) {
   ASSERT_EQ(game()->pieces().size(), 5u);
   std::vector<float> xs;
   for (const auto& p : game()->pieces()) {
-    EXPECT_NEAR(p.group->y, screenTop + 150, 0.01);
+    EXPECT_NEAR(p.group->y, pg::pieceHome(0).y, 0.01);
     EXPECT_EQ(p.chunk->fillColor(), eng::Color::rgb255(113, 121, 124));
     xs.push_back(p.group->x - screenMiddleX);
   }
   std::sort(xs.begin(), xs.end());
-  EXPECT_EQ(xs, (std::vector<float>{-500, -250, 0, 250, 500}));
+  std::vector<float> want;
+  for (int slot = -2; slot <= 2; ++slot) want.push_back(pg::pieceHome(slot).x - screenMiddleX);
+  EXPECT_EQ(xs, want);
   ASSERT_TRUE(game()->cpuCar().has_value());
   EXPECT_NE(game()->cpuCar()->model, 2);
   EXPECT_FLOAT_EQ(game()->cpuCar()->group->y, screenBottom - 400);

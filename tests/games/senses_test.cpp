@@ -204,6 +204,28 @@ TEST_F(Senses, TheTapModesShakeWrongAnswersAndWinQuietlyOnTheRightOne) {
   }
 }
 
+bool apart(const eng::Box& a, const eng::Box& b) {
+  return a.xMax <= b.xMin || b.xMax <= a.xMin || a.yMax <= b.yMin || b.yMax <= a.yMin;
+}
+
+TEST_F(Senses, TheTasteButtonClearsTheTitleAndTheSpeakerTheQuestion) {
+  throughIntro();
+  const auto* title = h->find("sensesTitle");
+  ASSERT_NE(title, nullptr);
+  for (const auto& c : game()->introGroup()->children())
+    if (c->name == "senseButton")
+      EXPECT_TRUE(apart(c->bounds(), title->bounds())) << std::get<std::string>(c->field("what"));
+  pressPlay();
+  ASSERT_TRUE(playUntilMode(3));
+  h->advance(700);
+  const auto* speaker = h->find("sensesSpeaker");
+  const auto* line = h->find("sensesLine2");
+  ASSERT_NE(speaker, nullptr);
+  ASSERT_NE(line, nullptr);
+  EXPECT_GE(speaker->bounds().yMin, line->bounds().yMax + 4);
+  for (const auto& c : game()->choices()) EXPECT_TRUE(apart(speaker->bounds(), c.image->bounds()));
+}
+
 TEST_F(Senses, LeavingMidIntroAndMidRoundLeavesNothingRunning) {
   open("senses");
   h->advance(2000);

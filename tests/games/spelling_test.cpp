@@ -254,6 +254,9 @@ TEST_F(Spelling, TheFirstWordIsSpokenAndLaidOutInTwoRowsUnderTheButtons) {
     EXPECT_NEAR(at(*c.group).y, screenMiddleY - 125, 0.5f);
     EXPECT_NEAR(placeAt(i).x, x, 0.5f);
     EXPECT_NEAR(placeAt(i).y, screenMiddleY + 125, 0.5f);
+    // Its white dashes are tinted so that they show on the snow.
+    const auto tint = p.picture->fillColor();
+    EXPECT_LT(0.3f * tint.r + 0.6f * tint.g + 0.1f * tint.b, 0.6f);
     EXPECT_EQ(c.picture->width(), 200);
     EXPECT_EQ(c.text->face()->text(), std::string(1, c.letter));
     EXPECT_FLOAT_EQ(c.text->y, -8);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "core/content.h"
 #include "core/core.h"
 #include "core/profile.h"
 #include "core/services.h"
@@ -570,6 +571,24 @@ TEST_F(Stickers, TheBookIsTheCurrentLearners) {
   zarn::showStickers();
   EXPECT_EQ(zarn::stickerBook().size(), 1u);
   core::back();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Stickers, TheBookDrawsEveryStoredStickerWhosePictureExistsOfferedOrNot) {
+  const auto offered = kit::loadPictureStickers(core::content::folderIn(PELLUX_ASSETS));
+  ASSERT_EQ(std::find(offered.begin(), offered.end(), "stickers/bed"), offered.end())
+      << "the case needs a picture that is not offered";
+  seedSticker("stickers/bed", 300, 300, false, 1);
+  seedSticker("stickers/nosuchpicture", 400, 300, false, 2);
+  zarn::showStickers();
+  h->frames(1);
+  ASSERT_TRUE(zarn::stickerBookOpen());
+  std::vector<std::string> drawn;
+  for (const auto& s : zarn::stickerBook()) drawn.push_back(imgname(s.get()));
+  EXPECT_EQ(drawn, std::vector<std::string>{"stickers/bed"});
 }
 
 }  // namespace

@@ -41,29 +41,6 @@ const Size kSizes[] = {{1200, 800}, {1422, 800}, {1200, 900}, {1732, 800}};
 
 std::string sizeName(const Size& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
-// Faults the render check finds in the geometry of games and pages whose fixes are made
-// elsewhere. Each is screen, size ("*": every size) and kind of fault. Once the fixes are in,
-// the entries go; an entry that is no longer seen is reported so that it can be removed.
-struct KnownFault {
-  const char* screen;
-  const char* size;
-  const char* kind;
-};
-const KnownFault kKnownFaults[] = {
-    // Rolling counters can end up over the exit control.
-    {"addsub", "*", "exit control covered"},
-    // Number bubbles float up across the top edge, their numbers cut.
-    {"counting", "*", "text off screen"},
-    // A word ("down") lies across the bottom edge.
-    {"sight", "*", "text off screen"},
-};
-
-bool known(const std::string& screen, const std::string& size, const std::string& kind) {
-  for (const auto& k : kKnownFaults)
-    if (screen == k.screen && (std::string(k.size) == "*" || size == k.size) && kind == k.kind) return true;
-  return false;
-}
-
 // A screen: how to open it on a freshly started app at the menu, and its exit control (empty:
 // the page has none, e.g. the PIN pads, which close with the back key).
 struct Screen {
@@ -177,9 +154,15 @@ class ScreensRender : public ::testing::TestWithParam<Param> {
 
   void fault(const std::string& kind, const std::string& detail) { faults[kind].insert(detail); }
 
+  struct CutText {
+    const eng::Text* text;
+    eng::Box box;
+    std::string detail;
+  };
+
   // Texts that show: visible, not transparent, not cut away by a clipping ancestor. `clip` is the
   // content-space clip in force.
-  void checkTexts(const eng::DisplayObject& o, float alpha, std::optional<eng::Box> clip) {
+  void checkTexts(const eng::DisplayObject& o, float alpha, std::optional<eng::Box> clip, std::vector<CutText>& out) {
     if (!o.isVisible) return;
     alpha *= o.alpha;
     if (alpha <= 0.001f) return;
@@ -207,11 +190,11 @@ class ScreensRender : public ::testing::TestWithParam<Param> {
            b.yMax > screenBottom + slackY)) {
         std::ostringstream s;
         s << "\"" << t->text() << "\" at " << b.xMin << "," << b.yMin << " - " << b.xMax << "," << b.yMax;
-        fault("text off screen", s.str());
+        out.push_back({t, b, s.str()});
       }
     }
     if (auto* g = dynamic_cast<const eng::Group*>(&o))
-      for (int i = 0; i < g->numChildren(); ++i) checkTexts(*g->child(i), alpha, clip);
+      for (int i = 0; i < g->numChildren(); ++i) checkTexts(*g->child(i), alpha, clip, out);
   }
 
   void checkExit(menutest::Menu& m, const std::string& name) {
@@ -250,7 +233,17 @@ TEST_P(ScreensRender, DrawsWithTheExitOnTopAndAllTextOnScreen) {
     if (f == 60 || f == kFrames) {
       if (sc.game) EXPECT_EQ(m.scenes().current(), sc.name) << "the tile did not open the game";
       if (!sc.exit.empty()) checkExit(m, sc.exit);
-      checkTexts(m.engine().stage(), 1, std::nullopt);
+      // A text that crosses an edge while it moves is coming in or leaving (a bubble floating
+      // away); one that stays there is cut off.
+      std::vector<CutText> now, next;
+      checkTexts(m.engine().stage(), 1, std::nullopt, now);
+      m.h().frames(1);
+      checkTexts(m.engine().stage(), 1, std::nullopt, next);
+      for (const CutText& a : now)
+        for (const CutText& b : next)
+          if (a.text == b.text && a.box.xMin == b.box.xMin && a.box.yMin == b.box.yMin &&
+              a.box.xMax == b.box.xMax && a.box.yMax == b.box.yMax)
+            fault("text off screen", a.detail);
     }
   }
   if (shotsDir) {
@@ -260,16 +253,9 @@ TEST_P(ScreensRender, DrawsWithTheExitOnTopAndAllTextOnScreen) {
 
   for (const auto& [kind, seen] : faults) {
     std::string all;
-    for (const auto& s : seen) all += "\n    " + s;
-    if (known(sc.name, sz, kind))
-      std::cout << "[known fault] " << sc.name << " " << sz << ": " << kind << all << "\n";
-    else
-      ADD_FAILURE() << sc.name << " " << sz << ": " << kind << all;
+    for (const auto& x : seen) all += "\n    " + x;
+    ADD_FAILURE() << sc.name << " " << sz << ": " << kind << all;
   }
-  for (const auto& k : kKnownFaults)
-    if (sc.name == k.screen && (std::string(k.size) == "*" || sz == k.size) && !faults.count(k.kind))
-      std::cout << "[fixed] " << sc.name << " " << sz << ": " << k.kind
-                << " is no longer seen; take it out of kKnownFaults\n";
   // Close what is open, so that nothing lingers into the next app.
   for (auto* o : screens::Overlay::open()) o->close();
   m.h().frames(2);

@@ -197,6 +197,28 @@ struct TapCase {
   bool reviews;
 };
 
+TEST(ReviewStar, TheInvitationsStarReviewsAsTheButtonDoesAndTheRestOfItCloses) {
+  for (bool onStar : {true, false}) {
+    GateMenu g({.build = "android", .stubGames = {"patterns"}});
+    auto& h = g.m.h();
+    auto& gate = screens::menuGate();
+    gate.review->isVisible = gate.reviewText->isVisible = true;
+    auto invitation = zarn::askForReview(*gate.view, *gate.review, gate.reviewText.get());
+    auto* star = h.find("reviewStar");
+    ASSERT_NE(star, nullptr);
+    const auto b = star->bounds();
+    if (onStar)
+      h.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    else
+      h.tap(b.xMin - 60, b.yMax + 40);
+    EXPECT_EQ(h.device().openedUrls.size(), onStar ? 1u : 0u) << onStar;
+    EXPECT_TRUE(invitation->removed()) << onStar;
+    EXPECT_EQ(gate.review->isVisible, !onStar) << onStar;
+    EXPECT_EQ(g.m.engine().input().focusOf(1), nullptr) << onStar;
+    EXPECT_FLOAT_EQ(gate.review->xScale, 1) << onStar;
+  }
+}
+
 class ReviewTap : public ::testing::TestWithParam<TapCase> {};
 
 TEST_P(ReviewTap, OnlyAReleaseOnTheButtonReviews) {

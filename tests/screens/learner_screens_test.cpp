@@ -166,14 +166,15 @@ TEST_F(LearnerTest, TapsOpenEditForNamedSlotsAndAddForEmptyOnes) {
   EXPECT_NEAR(m.obj("setting1")->y, screenMiddleY + 80 + 40, 1e-3);
 }
 
-TEST_F(LearnerTest, TheNameFieldCutsTo13BytesAndKeepsToAscii) {
+TEST_F(LearnerTest, TheNameFieldCutsTo13BytesAndKeepsWholeLetters) {
   struct Typed {
     std::string typed, kept;
   };
   const std::vector<Typed> cases = {
       {"Abcdefghijklmnopqrst", "Abcdefghijklm"},  // 20 letters
       {"ab\ncd", "abcd"},
-      {"Zo\xC3\xAB", "Zo"},
+      {"Zo\xC3\xAB", "Zo\xC3\xAB"},  // any letter the font draws
+      {"Zo\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB", "Zo\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB"},  // 13 bytes, whole letters
       {"Emoji\xF0\x9F\x98\x80!", "Emoji!"},
       {"'); DROP TABLE stats;--", "'); DROP TABL"},
   };
@@ -183,7 +184,12 @@ TEST_F(LearnerTest, TheNameFieldCutsTo13BytesAndKeepsToAscii) {
     f->nameField()->setText("");
     // Typed one character at a time, as a keyboard does.
     f->nameField()->beginEditing();
-    for (char ch : c.typed) f->nameField()->typeText(std::string(1, ch));
+    for (size_t i = 0; i < c.typed.size();) {
+      size_t n = 1;
+      while (i + n < c.typed.size() && (static_cast<unsigned char>(c.typed[i + n]) & 0xC0) == 0x80) ++n;
+      f->nameField()->typeText(c.typed.substr(i, n));
+      i += n;
+    }
     EXPECT_EQ(f->nameField()->text(), c.kept) << c.typed;
     f->save();
     EXPECT_TRUE(f->closed());
@@ -193,6 +199,20 @@ TEST_F(LearnerTest, TheNameFieldCutsTo13BytesAndKeepsToAscii) {
     m.h().frames(1);
   }
   EXPECT_EQ(rows("stats", 2), 1);  // the name never reached a statement
+}
+
+TEST_F(LearnerTest, OnlyTheIosKeyboardIsAscii) {
+  const std::string saved = deviceBuild;
+  deviceBuild = "ios";
+  LearnerForm* f = openForm(2);
+  ASSERT_NE(f, nullptr);
+  f->nameField()->setText("");
+  f->nameField()->beginEditing();
+  f->nameField()->typeText("Zo");
+  f->nameField()->typeText("\xC3\xAB");
+  EXPECT_EQ(f->nameField()->text(), "Zo");
+  f->close();
+  deviceBuild = saved;
 }
 
 TEST_F(LearnerTest, InvalidNamesAreRefusedAndTheFormStays) {
@@ -209,6 +229,24 @@ TEST_F(LearnerTest, InvalidNamesAreRefusedAndTheFormStays) {
     screens::openManageUsers()->close();
     m.h().advance(2500);  // the toast goes
   }
+}
+
+TEST_F(LearnerTest, TheInvalidNameToastLeavesSaveAndCancelClear) {
+  LearnerForm* f = openForm(2);
+  f->nameField()->setText("");
+  f->save();
+  m.h().advance(400);  // risen
+  eng::DisplayObject* shown = nullptr;
+  for (const auto& c : m.engine().stage().children())
+    if (auto* t = dynamic_cast<zarn::StyledText*>(c.get()); t && t->face()->text() == "Invalid Name") shown = t;
+  ASSERT_NE(shown, nullptr);
+  const auto t = shown->bounds();
+  for (const char* b : {"formSave", "formCancel"}) {
+    const auto bb = m.obj(b)->bounds();
+    EXPECT_TRUE(t.yMin >= bb.yMax || t.xMax <= bb.xMin || t.xMin >= bb.xMax) << b;
+  }
+  EXPECT_LE(t.yMax, screenBottom);
+  f->close();
 }
 
 TEST_F(LearnerTest, SavingTheCurrentLearnerChangesTheMenuAtOnce) {

@@ -157,6 +157,8 @@ TEST_F(BuilderTest, TapsMakeCards) {
       auto* count = dynamic_cast<eng::Text*>(h.find(tag + "_count"));
       ASSERT_NE(count, nullptr) << tag;
       EXPECT_EQ(count->text(), std::to_string(c.cards[n].count));
+      const auto ink = count->fillColor();  // dark on the half-white strip
+      EXPECT_LT(0.3f * ink.r + 0.6f * ink.g + 0.1f * ink.b, 0.4f) << tag;
       EXPECT_EQ(b->cards()[n].i, int(n) + 1);
       EXPECT_FLOAT_EQ(h.find(tag)->x, LessonBuilder::cardX(int(n) + 1));
       EXPECT_EQ(h.find(tag)->describe(), "images/ui/" + c.cards[n].what + ".png");

@@ -149,6 +149,16 @@ TEST_F(ViewTest, HelpMailButton) {
     ASSERT_TRUE(Overlay::find<screens::HelpPage>());
     EXPECT_EQ(text("helpHeading"), "Email us");
     EXPECT_EQ(text("helpMailAddress"), "help@pellux.test");
+    {
+      // Readable on the white button: coloured, right of the envelope, inside the frame.
+      auto* a = dynamic_cast<zarn::StyledText*>(h.find("helpMailAddress"));
+      ASSERT_NE(a, nullptr);
+      const eng::Color white{1, 1, 1, 1};
+      EXPECT_NE(a->face()->fillColor(), white);
+      const auto ab = a->bounds(), bb = h.find("helpMail")->bounds();
+      EXPECT_GE(ab.xMin, bb.xMin + 112.f / 390 * (bb.xMax - bb.xMin));
+      EXPECT_LE(ab.xMax, bb.xMax - 10);
+    }
     tapObj("helpMail");
     if (c.disabled) {
       EXPECT_TRUE(h.device().mails.empty());

@@ -168,6 +168,21 @@ TEST_F(ReportTest, RowsStandInTitleOrderWithAlternatingOpacityAndAppearLate) {
   EXPECT_GE(view.maxScrollY() + view.height(), lastY + 70);
 }
 
+TEST_F(ReportTest, ChoosingAnotherLearnerHidesTheExitPictureForItsQuarterSecondToo) {
+  ProgressReport* r = open();
+  m.h().advance(300);
+  ASSERT_TRUE(m.obj("reportExit")->isVisible);
+  r->toggleList();
+  m.h().frames(1);
+  m.tapObj("reportChoice_4");
+  m.h().frames(1);
+  EXPECT_FALSE(m.obj("reportExit")->isVisible);
+  EXPECT_FALSE(m.obj("row_senses")->isVisible);
+  m.h().advance(260);
+  EXPECT_TRUE(m.obj("reportExit")->isVisible);
+  EXPECT_TRUE(m.obj("row_senses")->isVisible);
+}
+
 TEST_F(ReportTest, ALearnerWithoutRowsReadsZeroEverywhere) {
   ProgressReport* r = open();
   r->toggleList();

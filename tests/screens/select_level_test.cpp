@@ -105,6 +105,8 @@ TEST(MenuLayoutRows, BoundariesPickTheirRow) {
     float px, py, k;
   } cases[] = {
       {1400, 1000, false, 350, 210, 1.38f},  // exactly 1.4: the middle row
+      {1200, 1200 / 1.4f, false, 350, 210, 1.38f},  // 7:5 as rounded content units
+      {1200, 1200 / 1.46f, false, 350, 200, 1.55f},
       {1399, 1000, false, 340, 225, 1.45f},
       {1460, 1000, false, 350, 200, 1.55f},  // exactly 1.46: the wide row
       {1459, 1000, false, 350, 210, 1.38f},
@@ -116,6 +118,17 @@ TEST(MenuLayoutRows, BoundariesPickTheirRow) {
     EXPECT_EQ(l.py, c.py) << c.w << "x" << c.h;
     EXPECT_FLOAT_EQ(l.k, c.k) << c.w << "x" << c.h;
   }
+}
+
+TEST(MenuLayoutRows, SevenToFiveIsSquarerHoweverItIsRounded) {
+  for (float h : {1000.f, 1200 / 1.4f, 857.1429f, 857.1428f}) {
+    const float w = h == 1000.f ? 1400.f : 1200.f;
+    EXPECT_EQ(screens::compareRatio(w, h, 7, 5), 0) << w << "x" << h;
+  }
+  EXPECT_EQ(screens::compareRatio(1401, 1000, 7, 5), 1);
+  EXPECT_EQ(screens::compareRatio(1399, 1000, 7, 5), -1);
+  EXPECT_EQ(screens::compareRatio(1200, 800, 7, 5), 1);
+  EXPECT_EQ(screens::compareRatio(1200, 900, 7, 5), -1);
 }
 
 TEST(MenuLayoutRows, TileOrderIsThreeSubjectRows) {
@@ -256,6 +269,22 @@ TEST(MenuLearner, UpdateHookRebuildsTheAvatarAndRenamesEveryLayer) {
   core::profile::currentName = "Student";
 }
 
+TEST(MenuLearner, ALongNameShrinksToStayClearOfTheParentsButton) {
+  Menu m;
+  auto* name = m.obj("learnerName");
+  ASSERT_NE(name, nullptr);
+  EXPECT_FLOAT_EQ(name->xScale, 1);  // "Student" fits
+  core::profile::currentName = "WWWWWWWWWWWWW";  // 13 bytes of the widest letter
+  core::updateSelectLevelAvatarAndName();
+  EXPECT_LT(name->xScale, 1);
+  EXPECT_LE(name->bounds().xMax, m.obj("parents")->bounds().xMin);
+  EXPECT_FLOAT_EQ(name->xScale, name->yScale);
+  core::profile::currentName = "Ada";
+  core::updateSelectLevelAvatarAndName();
+  EXPECT_FLOAT_EQ(name->xScale, 1);
+  core::profile::currentName = "Student";
+}
+
 TEST(MenuLearner, HooksDoNothingOnceTheMenuIsGone) {
   { Menu m; }
   ::updateSelectLevelAvatarAndName();
@@ -329,6 +358,34 @@ TEST(MenuTiles, ADragScrollsTheStripAndOpensNothing) {
   m.h().advance(1500);
   EXPECT_FALSE(m.strip()->moving());
   EXPECT_LE(m.strip()->scrollX(), m.strip()->maxScrollX() + 0.01f);
+}
+
+TEST(MenuTiles, ASwipeFromBetweenTilesOrBetweenRowsScrollsTooButTheTitleStaysAToy) {
+  struct Start {
+    const char* where;
+    eng::Vec2 (*at)(Menu&);
+  } starts[] = {
+      {"between two tiles", [](Menu& m) {
+         const auto a = m.obj("tile_patterns")->bounds(), b = m.obj("tile_ordering")->bounds();
+         return eng::Vec2{(a.xMax + b.xMin) / 2, (a.yMin + a.yMax) / 2};
+       }},
+      {"between two rows", [](Menu& m) {
+         const auto a = m.obj("tile_ordering")->bounds(), b = m.obj("tile_compound")->bounds();
+         return eng::Vec2{(a.xMin + a.xMax) / 2, (a.yMax + b.yMin) / 2};
+       }},
+  };
+  for (const auto& st : starts) {
+    Menu m;
+    const eng::Vec2 p = st.at(m);
+    m.h().drag(1, p, {p.x - 400, p.y + 3}, 8);
+    EXPECT_GT(m.strip()->scrollX(), 300) << st.where;
+  }
+  // The title above the band still takes its taps, and a swipe there scrolls nothing.
+  Menu m;
+  EXPECT_EQ(m.h().topmostAt(m.at("title").x, m.at("title").y), m.obj("title"));
+  const auto t = m.at("title");
+  m.h().drag(1, t, {t.x - 300, t.y}, 8);
+  EXPECT_EQ(m.strip()->scrollX(), 0);
 }
 
 TEST(MenuTiles, TapsDuringTheWaitAreSwallowed) {
@@ -592,5 +649,29 @@ TEST(MenuExit, OnlyTheSchoolBuildAsksAndTheChecksAnswer) {
   EXPECT_TRUE(m.engine().quitting());
   EXPECT_TRUE(core::backHistory().empty());
 }
+
+}  // namespace
+
+namespace {
+
+class ReviewBesideOwl : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(ReviewBesideOwl, TheReviewButtonAndItsLabelKeepOffTheOwl) {
+  MenuOpts o;
+  o.w = GetParam().first;
+  o.h = GetParam().second;
+  Menu m(o);
+  m.h().advance(2000);  // the strip has slid in
+  const auto owl = m.obj("owl")->bounds();
+  for (const char* name : {"review", "reviewLabel"}) {
+    const auto b = m.obj(name)->bounds();
+    EXPECT_LE(b.xMax, owl.xMin + 0.15f * (owl.xMax - owl.xMin)) << name;  // the owl's picture has a margin
+    EXPECT_GE(b.xMin, screenLeft) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ReviewBesideOwl,
+                         ::testing::Values(std::make_pair(1200, 800), std::make_pair(1422, 800),
+                                           std::make_pair(1200, 900), std::make_pair(1732, 800)));
 
 }  // namespace
