@@ -7,33 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/build_settings.h"
+#include "core/screen_metrics.h"
 #include "engine/audio/audio.h"
 #include "engine/display/display_object.h"
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
-
-namespace eng {
-class ClassKit;
-}
-
-// Build settings, fixed for the run.
-inline std::string deviceBuild = "generic";
-inline bool schoolVersion = false;
-inline bool disableExternalLinking = false;
-inline std::string reviewLink;
-inline std::string moreGamesLink;
-// The classroom-progress service; unset on every device that has none.
-inline eng::ClassKit* classKit = nullptr;
-
-// Screen metrics in content units: the visible part of the content area.
-inline float screenLeft = 0, screenTop = 0, screenRight = 1200, screenBottom = 800;
-inline float screenMiddleX = 600, screenMiddleY = 400, screenWidth = 1200, screenHeight = 800;
-inline bool extraWideScreen = false;
-
-struct BgSizes {
-  float splash_w = 2134, splash_h = 1352, w = 1800, h = 1200;
-};
-inline BgSizes bg_sizes;
 
 inline bool onSelectLevel = false;
 inline bool needStarUpdate = false;
@@ -71,16 +50,3 @@ inline std::function<void()> checkStarsAndUpdate = [] {};
 // The hold-to-open and tap handlers of the menu's grown-up buttons; both consume every touch.
 inline std::function<bool(const eng::TouchEvent&)> threeSecTouch = [](const eng::TouchEvent&) { return true; };
 inline std::function<bool(const eng::TouchEvent&)> threeSecTouchOverride = [](const eng::TouchEvent&) { return true; };
-
-// The grown-ups' area and the credits: settings of the build, filled at start-up from
-// app/build_settings.cpp.
-inline std::string supportMail;       // where support mail goes
-inline std::string privacyLink;       // the privacy-policy page
-inline std::string attributionsLink;  // the attributions page
-inline std::string socialAppLink;     // the social network app's link to the page
-inline std::string socialWebLink;     // the same page on the web
-inline std::string musicCredit;       // the credits' music line
-inline std::string musicLicenseLink;
-inline std::string companionAppKey;   // the promotion panel's store button `what`
-// The master PIN's salted slow hash (crypto_pwhash_str); empty: the build has no master PIN.
-inline std::string masterPinHash;

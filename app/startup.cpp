@@ -36,7 +36,7 @@ void resetGlobals() {
   needStarUpdate = false;
   core::loaded = false;
   core::clearBackHistory();
-  classKit = nullptr;
+  core::classroom::setClassKit(nullptr);
   moregames::reset();
 }
 
@@ -72,9 +72,9 @@ Session::Session(eng::Engine& engine, const StartOptions& opts) {
     fakeClassKit_ = std::make_unique<eng::FakeClassKit>();
     if (!fakeClassKit_->openLog(opts.classroomLog))
       throw std::runtime_error("cannot write the classroom log " + opts.classroomLog);
-    classKit = fakeClassKit_.get();
+    core::classroom::setClassKit(fakeClassKit_.get());
   } else if (opts.classKit) {
-    classKit = opts.classKit;
+    core::classroom::setClassKit(opts.classKit);
   }
   // A stand-in answers for the newest platform, so completion marks are on.
   if (classKit) {
@@ -82,7 +82,7 @@ Session::Session(eng::Engine& engine, const StartOptions& opts) {
   } else if (opts.deviceClassKit) {
     const double version = platformVersionNumber(engine.device().versionText());
     if (core::classroom::serviceWanted(deviceBuild, screenWidth, screenHeight, version)) {
-      classKit = opts.deviceClassKit;
+      core::classroom::setClassKit(opts.deviceClassKit);
       core::classroom::setUp(*classKit, ckSettings, version);
     }
   }
@@ -108,7 +108,7 @@ Session::Session(eng::Engine& engine, const StartOptions& opts) {
 
 Session::~Session() {
   classroom_.reset();
-  classKit = nullptr;
+  core::classroom::setClassKit(nullptr);
   core::slots() = {};
   nextGame = [](bool) {};
 }

@@ -29,8 +29,7 @@ class DinosShots : public gametest::GameTest, public ::testing::WithParamInterfa
   }
   ~DinosShots() override {
     app::updateScreenMetrics(eng::Metrics{});
-    extraWideScreen = false;
-    bg_sizes = BgSizes{};
+    core::setWideScreen(false, BgSizes{});
   }
   DinosaursScene* game() { return dynamic_cast<DinosaursScene*>(scenes().get("dinosaurs")); }
   void tapAt(const eng::DisplayObject& o) {

@@ -352,8 +352,7 @@ class DinosWide : public Dinos {
   }
   ~DinosWide() override {
     app::updateScreenMetrics(eng::Metrics{});
-    extraWideScreen = false;
-    bg_sizes = BgSizes{};
+    core::setWideScreen(false, BgSizes{});
   }
 };
 

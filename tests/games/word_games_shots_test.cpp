@@ -28,13 +28,8 @@ class WordGamesShots : public gametest::GameTest, public ::testing::WithParamInt
     app::computeWideScreen();
   }
   ~WordGamesShots() override {
-    screenLeft = screenTop = 0;
-    screenRight = screenWidth = 1200;
-    screenBottom = screenHeight = 800;
-    screenMiddleX = 600;
-    screenMiddleY = 400;
-    extraWideScreen = false;
-    bg_sizes = BgSizes{};
+    core::setScreenMetrics({0, 0, 1200, 800, 600, 400, 1200, 800});
+    core::setWideScreen(false, BgSizes{});
   }
   void SetUp() override {
     if (!std::filesystem::exists(std::string(PELLUX_ASSETS) + "/images/bg/space.jpg"))

@@ -8,6 +8,7 @@
 #include "kit/text.h"
 #include "screens/credits/credits.h"
 #include "screens/legacy/legacy_settings.h"
+#include "tests/fixtures/core/build_settings.h"
 #include "tests/fixtures/parents/parents_fixture.h"
 #include "tests/screens/menu_fixture.h"
 
@@ -69,7 +70,7 @@ TEST_F(LegacyGridTest, SwitchesStoreTheirKeyAndSaySo) {
 TEST_F(LegacyGridTest, MailAndPrivacyWithoutOutgoingLinksSayWhereToGo) {
   tapObj("parentsMenu_mail");
   EXPECT_EQ(h.device().mails.size(), 1u);
-  disableExternalLinking = true;
+  buildtest::set(&core::BuildSettings::disableExternalLinking, true);
   tapObj("parentsMenu_mail");
   tapObj("parentsMenu_privacy");
   ASSERT_EQ(h.device().alerts.size(), 2u);

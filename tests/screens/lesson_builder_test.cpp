@@ -179,10 +179,10 @@ TEST_F(BuilderTest, CardLayout) {
   EXPECT_EQ(c.subtitle->opts().size, 38);
   // Extra-wide screens move the cards and the activities along.
   EXPECT_FLOAT_EQ(LessonBuilder::activityX(3), 600 + 260.87f / 2 + 20);
-  extraWideScreen = true;
+  core::setWideScreen(true);
   EXPECT_FLOAT_EQ(LessonBuilder::cardX(2), 480);
   EXPECT_FLOAT_EQ(LessonBuilder::activityX(3), 600 + 260.87f / 2 + 100);
-  extraWideScreen = false;
+  core::setWideScreen(false);
   EXPECT_FLOAT_EQ(LessonBuilder::cardX(2), 450);
 }
 
