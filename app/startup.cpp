@@ -2,10 +2,12 @@
 
 #include "app/build_settings.h"
 #include "app/config.h"
-#include "app/globals.h"
 #include "app/scenes.h"
+#include "core/build_settings.h"
 #include "core/classroom.h"
 #include "core/core.h"
+#include "core/hooks.h"
+#include "core/screen_metrics.h"
 #include "core/services.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -15,9 +17,11 @@
 #include "engine/device/files.h"
 #include "engine/input/input.h"
 #include "engine/scene/scenes.h"
+#include "kit/media.h"
 #include "screens/gate/gate.h"
 #include "screens/moregames/moregames.h"
 #include "screens/parents/pin.h"
+#include "screens/select_level.h"
 
 namespace app {
 

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "core/build_settings.h"
 #include "core/core.h"
+#include "core/hooks.h"
 #include "tests/fixtures/core/build_settings.h"
 
 namespace {

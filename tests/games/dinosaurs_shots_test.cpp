@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/config.h"
-#include "app/globals.h"
+#include "core/screen_metrics.h"
 #include "games/base/registry.h"
 #include "games/science/dinosaurs.h"
 #include "screens/screen_metrics.h"

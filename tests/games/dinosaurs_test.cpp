@@ -13,9 +13,9 @@
 #include <set>
 
 #include "app/config.h"
-#include "app/globals.h"
 #include "core/content.h"
 #include "core/lesson.h"
+#include "core/screen_metrics.h"
 #include "engine/input/input.h"
 #include "games/base/registry.h"
 #include "games/science/dinosaurs.h"

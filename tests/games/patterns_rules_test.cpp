@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <set>
 
-#include "app/globals.h"
 #include "core/content.h"
+#include "core/screen_metrics.h"
 #include "engine/device/clock.h"
 #include "games/math/patterns.h"
 

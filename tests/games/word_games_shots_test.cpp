@@ -7,10 +7,11 @@
 #include <filesystem>
 
 #include "app/config.h"
-#include "app/globals.h"
+#include "core/screen_metrics.h"
 #include "games/base/registry.h"
 #include "games/language/compound.h"
 #include "games/language/verbnoun.h"
+#include "kit/media.h"
 #include "tests/games/game_fixture.h"
 
 namespace {

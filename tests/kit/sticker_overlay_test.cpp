@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "core/core.h"
+#include "core/hooks.h"
 #include "core/profile.h"
+#include "core/screen_metrics.h"
 #include "core/services.h"
 #include "core/stats.h"
 #include "engine/anim/timers.h"
@@ -21,6 +22,7 @@
 #include "engine/physics/physics.h"
 #include "engine/testing/harness.h"
 #include "engine/widgets/sprite.h"
+#include "kit/media.h"
 #include "kit/sticker_rules.h"
 #include "kit/stickers.h"
 

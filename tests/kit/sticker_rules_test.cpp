@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "core/content.h"
+#include "core/screen_metrics.h"
 #include "engine/device/clock.h"
 
 namespace {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/config.h"
+#include "core/build_settings.h"
 #include "core/file_handler.h"
+#include "core/hooks.h"
+#include "core/screen_metrics.h"
 #include "engine/anim/timers.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"

@@ -2,8 +2,9 @@
 // table's figures and its reset, and the main menu following the switches.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "core/build_settings.h"
 #include "core/file_handler.h"
+#include "core/screen_metrics.h"
 #include "engine/display/text.h"
 #include "kit/text.h"
 #include "screens/credits/credits.h"

@@ -6,15 +6,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/globals.h"
 #include "core/core.h"
+#include "core/hooks.h"
 #include "core/lesson.h"
 #include "core/log.h"
 #include "core/profile.h"
+#include "core/screen_metrics.h"
 #include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/display/text.h"
 #include "engine/widgets/scroll_view.h"
+#include "kit/media.h"
 #include "screens/lessons/lesson_builder.h"
 #include "tests/fixtures/lesson/lesson_fixture.h"
 

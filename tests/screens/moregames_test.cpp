@@ -8,7 +8,8 @@
 #include <sstream>
 
 #include "app/build_settings.h"
-#include "app/globals.h"
+#include "core/build_settings.h"
+#include "core/screen_metrics.h"
 #include "engine/device/clock.h"
 #include "screens/moregames/moregames.h"
 #include "tests/fixtures/core/build_settings.h"

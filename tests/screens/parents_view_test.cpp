@@ -2,8 +2,10 @@
 // mail button, and closing through its exit or the back key.
 #include <gtest/gtest.h>
 
+#include "core/build_settings.h"
 #include "core/file_handler.h"
 #include "core/lesson.h"
+#include "core/screen_metrics.h"
 #include "engine/audio/audio.h"
 #include "engine/display/text.h"
 #include "kit/text.h"
