@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "app/globals.h"
+#include "core/build_settings.h"
 
 namespace app {
 
@@ -33,17 +33,19 @@ BuildLinks buildLinks(const std::string& build) {
 }
 
 void applyLinkSettings() {
-  ::supportMail = "support@pellux.example.org";
-  ::privacyLink = std::string(kWebsite) + "privacy";
-  ::attributionsLink = std::string(kWebsite) + "attributions";
-  ::socialAppLink = "pelluxsocial://page/pellux";
-  ::socialWebLink = "https://social.example.org/pellux";
-  ::musicCredit = "Music: \"Pellux Tune\", made for this app";
-  ::musicLicenseLink = "https://creativecommons.org/licenses/by/3.0/";
-  ::companionAppKey = "pellux_companion";
+  core::BuildSettings s = core::buildSettings();
+  s.supportMail = "support@pellux.example.org";
+  s.privacyLink = std::string(kWebsite) + "privacy";
+  s.attributionsLink = std::string(kWebsite) + "attributions";
+  s.socialAppLink = "pelluxsocial://page/pellux";
+  s.socialWebLink = "https://social.example.org/pellux";
+  s.musicCredit = "Music: \"Pellux Tune\", made for this app";
+  s.musicLicenseLink = "https://creativecommons.org/licenses/by/3.0/";
+  s.companionAppKey = "pellux_companion";
 #ifdef PELLUX_MASTER_PIN_HASH
-  ::masterPinHash = PELLUX_MASTER_PIN_HASH;
+  s.masterPinHash = PELLUX_MASTER_PIN_HASH;
 #endif
+  core::setBuildSettings(s);
 }
 
 core::classroom::Settings classroomSettings() { return {"pellux", "org.pellux.app."}; }

@@ -1,7 +1,7 @@
 #pragma once
 // The settings of a build: store links, the support address, the credits' links and the stored
-// form of the master PIN. They live here, in one place, and start-up copies them into the globals
-// the screens read.
+// form of the master PIN. They live here, in one place, and start-up copies them into the
+// read-only build settings of core/build_settings.h that the screens read.
 #include <string>
 
 #include "core/classroom.h"

@@ -4,7 +4,8 @@
 #include <charconv>
 
 #include "app/build_settings.h"
-#include "app/globals.h"
+#include "core/build_settings.h"
+#include "core/screen_metrics.h"
 #include "engine/core/engine.h"
 #include "screens/screen_metrics.h"
 
@@ -12,23 +13,22 @@ namespace app {
 
 void updateScreenMetrics(const eng::Metrics& m) { screens::updateScreenMetrics(m); }
 
-void computeWideScreen() {
-  extraWideScreen = screenHeight > 0 && screenWidth / screenHeight >= 2;
-  bg_sizes = extraWideScreen ? BgSizes{2604, 1651, 2466, 1644} : BgSizes{2134, 1352, 1800, 1200};
-}
+void computeWideScreen() { core::computeWideScreen(); }
 
 bool applyBuildSettings(const std::string& build) {
-  deviceBuild = build;
+  core::BuildSettings s = core::buildSettings();
+  s.deviceBuild = build;
   bool fullscreen = false;
-  schoolVersion = false;
-  if (deviceBuild == "win32") {
-    schoolVersion = true;
+  s.schoolVersion = false;
+  if (s.deviceBuild == "win32") {
+    s.schoolVersion = true;
     fullscreen = true;
   }
-  disableExternalLinking = schoolVersion;
-  BuildLinks l = buildLinks(deviceBuild);
-  reviewLink = l.reviewLink;
-  moreGamesLink = l.moreGamesLink;
+  s.disableExternalLinking = s.schoolVersion;
+  BuildLinks l = buildLinks(s.deviceBuild);
+  s.reviewLink = l.reviewLink;
+  s.moreGamesLink = l.moreGamesLink;
+  core::setBuildSettings(s);
   return fullscreen;
 }
 

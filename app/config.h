@@ -8,12 +8,12 @@ struct Metrics;
 
 namespace app {
 
-// The eight screen globals from the engine's metrics (the visible part of the content area).
+// The eight screen metrics (core/screen_metrics.h) from the engine's metrics.
 void updateScreenMetrics(const eng::Metrics& m);
-// `extraWideScreen` and `bg_sizes`, from the current screen globals.
+// `extraWideScreen` and `bg_sizes`, from the current screen metrics.
 void computeWideScreen();
 
-// The build globals for `build`: win32 sets schoolVersion (and the full-screen window);
+// The build settings (core/build_settings.h) for `build`: win32 sets schoolVersion (and the full-screen window);
 // schoolVersion sets disableExternalLinking; the links come from the build's settings.
 // Returns whether the build wants a full-screen window.
 bool applyBuildSettings(const std::string& build);

@@ -1,7 +1,7 @@
 #include "app/scenes.h"
 
-#include "app/globals.h"
 #include "core/core.h"
+#include "core/hooks.h"
 #include "core/lesson.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"

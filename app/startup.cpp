@@ -2,10 +2,12 @@
 
 #include "app/build_settings.h"
 #include "app/config.h"
-#include "app/globals.h"
 #include "app/scenes.h"
+#include "core/build_settings.h"
 #include "core/classroom.h"
 #include "core/core.h"
+#include "core/hooks.h"
+#include "core/screen_metrics.h"
 #include "core/services.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -15,9 +17,11 @@
 #include "engine/device/files.h"
 #include "engine/input/input.h"
 #include "engine/scene/scenes.h"
+#include "kit/media.h"
 #include "screens/gate/gate.h"
 #include "screens/moregames/moregames.h"
 #include "screens/parents/pin.h"
+#include "screens/select_level.h"
 
 namespace app {
 
@@ -36,7 +40,7 @@ void resetGlobals() {
   needStarUpdate = false;
   core::loaded = false;
   core::clearBackHistory();
-  classKit = nullptr;
+  core::classroom::setClassKit(nullptr);
   moregames::reset();
 }
 
@@ -72,9 +76,9 @@ Session::Session(eng::Engine& engine, const StartOptions& opts) {
     fakeClassKit_ = std::make_unique<eng::FakeClassKit>();
     if (!fakeClassKit_->openLog(opts.classroomLog))
       throw std::runtime_error("cannot write the classroom log " + opts.classroomLog);
-    classKit = fakeClassKit_.get();
+    core::classroom::setClassKit(fakeClassKit_.get());
   } else if (opts.classKit) {
-    classKit = opts.classKit;
+    core::classroom::setClassKit(opts.classKit);
   }
   // A stand-in answers for the newest platform, so completion marks are on.
   if (classKit) {
@@ -82,7 +86,7 @@ Session::Session(eng::Engine& engine, const StartOptions& opts) {
   } else if (opts.deviceClassKit) {
     const double version = platformVersionNumber(engine.device().versionText());
     if (core::classroom::serviceWanted(deviceBuild, screenWidth, screenHeight, version)) {
-      classKit = opts.deviceClassKit;
+      core::classroom::setClassKit(opts.deviceClassKit);
       core::classroom::setUp(*classKit, ckSettings, version);
     }
   }
@@ -108,7 +112,7 @@ Session::Session(eng::Engine& engine, const StartOptions& opts) {
 
 Session::~Session() {
   classroom_.reset();
-  classKit = nullptr;
+  core::classroom::setClassKit(nullptr);
   core::slots() = {};
   nextGame = [](bool) {};
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/globals.h"
 #include "core/core.h"
 #include "core/lesson.h"
 #include "core/stats.h"
@@ -11,6 +10,12 @@
 #include "engine/core/engine.h"
 
 namespace core::classroom {
+
+namespace {
+eng::ClassKit* service = nullptr;
+}  // namespace
+
+void setClassKit(eng::ClassKit* kit) { service = kit; }
 
 namespace {
 
@@ -139,3 +144,5 @@ void Runtime::finished() {
 }
 
 }  // namespace core::classroom
+
+eng::ClassKit* const& classKit = core::classroom::service;

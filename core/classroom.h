@@ -21,7 +21,13 @@ namespace core {
 class StatsDb;
 }
 
+// The classroom-progress service for the run; unset on every device that has none. Only start-up
+// sets it (`core::classroom::setClassKit`).
+extern eng::ClassKit* const& classKit;
+
 namespace core::classroom {
+
+void setClassKit(eng::ClassKit* kit);
 
 struct Settings {
   std::string scheme;    // letters only; a link is scheme + "://" + key

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "core/build_settings.h"
+#include "core/hooks.h"
 
 namespace core {
 namespace {

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/globals.h"
 #include "core/core.h"
 #include "core/file_handler.h"
+#include "core/hooks.h"
 #include "core/log.h"
+#include "core/screen_metrics.h"
 #include "core/stats.h"
 #include "engine/anim/scope.h"
 #include "engine/anim/timers.h"

@@ -1,7 +1,7 @@
 #include "core/profile.h"
 
-#include "app/globals.h"
 #include "core/core.h"
+#include "core/hooks.h"
 #include "core/log.h"
 #include "core/stats.h"
 

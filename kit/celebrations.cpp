@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/screen_metrics.h"
 #include "engine/anim/timers.h"
 #include "engine/anim/tweens.h"
 #include "engine/audio/audio.h"
@@ -17,6 +17,7 @@
 #include "engine/physics/physics.h"
 #include "engine/widgets/sprite.h"
 #include "kit/effects.h"
+#include "kit/media.h"
 #include "kit/particles.h"
 #include "kit/sprites.h"
 #include "kit/voices.h"

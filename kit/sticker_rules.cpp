@@ -5,11 +5,11 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/globals.h"
 #include "core/content.h"
 #include "core/file_handler.h"
 #include "core/log.h"
 #include "core/profile.h"
+#include "core/screen_metrics.h"
 #include "core/value.h"
 #include "engine/device/clock.h"
 

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/globals.h"
 #include "core/content.h"
 #include "core/core.h"
 #include "core/file_handler.h"
+#include "core/hooks.h"
 #include "core/profile.h"
+#include "core/screen_metrics.h"
 #include "core/stats.h"
 #include "engine/anim/timers.h"
 #include "engine/anim/tweens.h"
@@ -18,6 +19,7 @@
 #include "engine/input/input.h"
 #include "engine/widgets/sprite.h"
 #include "kit/effects.h"
+#include "kit/media.h"
 #include "kit/particles.h"
 #include "kit/sticker_rules.h"
 #include "kit/sticker_sprites.h"

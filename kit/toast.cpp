@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/globals.h"
+#include "core/screen_metrics.h"
 #include "engine/anim/tweens.h"
 #include "engine/core/engine.h"
 #include "engine/display/stage.h"

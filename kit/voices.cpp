@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "app/globals.h"
 #include "engine/anim/timers.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/device/clock.h"
+#include "kit/media.h"
 
 namespace zarn {
 namespace {

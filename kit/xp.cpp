@@ -2,11 +2,11 @@
 
 #include <climits>
 
-#include "app/globals.h"
 #include "core/file_handler.h"
 #include "core/profile.h"
 #include "engine/anim/tweens.h"
 #include "engine/core/engine.h"
+#include "kit/media.h"
 
 namespace zarn {
 namespace {

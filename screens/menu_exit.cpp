@@ -1,6 +1,7 @@
 #include "screens/menu_exit.h"
 
-#include "app/globals.h"
+#include "core/hooks.h"
+#include "core/screen_metrics.h"
 #include "engine/core/engine.h"
 #include "engine/display/shapes.h"
 #include "engine/display/stage.h"

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "core/hooks.h"
+#include "core/screen_metrics.h"
 #include "engine/core/engine.h"
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
+#include "kit/media.h"
 
 namespace screens {
 

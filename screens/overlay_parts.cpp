@@ -1,7 +1,7 @@
 #include "screens/overlay_parts.h"
 
-#include "app/globals.h"
 #include "core/profile.h"
+#include "core/screen_metrics.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/scroll_view.h"
 #include "kit/text.h"

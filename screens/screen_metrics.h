@@ -1,6 +1,6 @@
 #pragma once
-// The eight screen globals, recomputed from the engine's metrics at start-up, when the splash is
-// created and whenever the main menu shows.
+// The eight screen metrics of core/screen_metrics.h, recomputed from the engine's metrics at
+// start-up, when the splash is created and whenever the main menu shows.
 namespace eng {
 struct Metrics;
 }

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <map>
 
-#include "app/globals.h"
+#include "core/build_settings.h"
 #include "core/core.h"
 #include "core/file_handler.h"
+#include "core/hooks.h"
 #include "core/profile.h"
+#include "core/screen_metrics.h"
 #include "core/stats.h"
 #include "engine/anim/timers.h"
 #include "engine/anim/tweens.h"
@@ -20,6 +22,7 @@
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/scroll_view.h"
 #include "kit/effects.h"
+#include "kit/media.h"
 #include "kit/particles.h"
 #include "kit/text.h"
 #include "kit/voices.h"

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/timers.h"
 #include "engine/core/types.h"
@@ -17,6 +18,9 @@ class Group;
 class Image;
 class Scope;
 }  // namespace eng
+
+// The eighteen game ids in title order (the menu sets them when it loads).
+inline std::vector<std::string> games;
 
 namespace screens {
 

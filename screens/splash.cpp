@@ -1,6 +1,6 @@
 #include "screens/splash.h"
 
-#include "app/globals.h"
+#include "core/screen_metrics.h"
 #include "engine/anim/timers.h"
 #include "engine/anim/tweens.h"
 #include "engine/audio/audio.h"
@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scenes.h"
+#include "kit/media.h"
 #include "kit/xp.h"
 #include "screens/screen_metrics.h"
 

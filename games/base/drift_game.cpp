@@ -2,7 +2,8 @@
 
 #include <initializer_list>
 
-#include "app/globals.h"
+#include "core/hooks.h"
+#include "core/screen_metrics.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "games/base/play_kit.h"

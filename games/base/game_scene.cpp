@@ -1,10 +1,12 @@
 #include "games/base/game_scene.h"
 
-#include "app/globals.h"
+#include "core/hooks.h"
 #include "core/lesson.h"
+#include "core/screen_metrics.h"
 #include "core/stats.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "kit/media.h"
 #include "kit/stickers.h"
 #include "kit/utilities.h"
 #include "kit/voices.h"

@@ -1,10 +1,10 @@
 #include "games/base/play_kit.h"
 
-#include "app/globals.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/display/shapes.h"
 #include "engine/physics/physics.h"
+#include "kit/media.h"
 #include "kit/particles.h"
 
 namespace pellux::games {

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
 #include "core/content.h"
 #include "core/file_handler.h"
+#include "core/hooks.h"
 #include "core/log.h"
 #include "core/profile.h"
+#include "core/screen_metrics.h"
 #include "engine/anim/tweens.h"
 #include "engine/core/engine.h"
 #include "engine/device/clock.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/globals.h"
 #include "core/content.h"
 #include "core/log.h"
+#include "core/screen_metrics.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"

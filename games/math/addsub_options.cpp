@@ -1,12 +1,14 @@
 #include "games/math/addsub_options.h"
 
-#include "app/globals.h"
 #include "core/file_handler.h"
+#include "core/hooks.h"
 #include "core/profile.h"
+#include "core/screen_metrics.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/display/shapes.h"
 #include "games/base/play_kit.h"
+#include "kit/media.h"
 #include "kit/text.h"
 
 namespace pellux::games {

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
 #include "core/content.h"
+#include "core/hooks.h"
 #include "core/log.h"
+#include "core/screen_metrics.h"
 #include "engine/core/engine.h"
 #include "engine/device/clock.h"
 #include "engine/display/shapes.h"

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "app/globals.h"
 #include "core/content.h"
+#include "core/hooks.h"
 #include "core/log.h"
+#include "core/screen_metrics.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/device/clock.h"

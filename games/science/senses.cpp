@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
 #include "core/content.h"
+#include "core/hooks.h"
 #include "core/log.h"
+#include "core/screen_metrics.h"
 #include "engine/anim/tweens.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
 #include "core/atomic_file.h"
+#include "core/build_settings.h"
 #include "core/core.h"
 #include "core/file_handler.h"
+#include "core/hooks.h"
+#include "core/screen_metrics.h"
 #include "engine/anim/timers.h"
 #include "engine/core/engine.h"
 #include "engine/device/device.h"

@@ -5,8 +5,9 @@
 #include <map>
 #include <variant>
 
-#include "app/globals.h"
+#include "core/build_settings.h"
 #include "core/file_handler.h"
+#include "core/hooks.h"
 #include "core/value.h"
 #include "engine/anim/timers.h"
 #include "engine/anim/tweens.h"

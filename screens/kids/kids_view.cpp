@@ -2,10 +2,11 @@
 
 #include <cmath>
 
-#include "app/globals.h"
 #include "core/core.h"
 #include "core/file_handler.h"
+#include "core/hooks.h"
 #include "core/profile.h"
+#include "core/screen_metrics.h"
 #include "core/stats.h"
 #include "engine/anim/timers.h"
 #include "engine/core/engine.h"

@@ -1,7 +1,8 @@
 #include "screens/learners/learner_screens.h"
 
-#include "app/globals.h"
 #include "core/file_handler.h"
+#include "core/hooks.h"
+#include "core/screen_metrics.h"
 #include "core/stats.h"
 #include "engine/anim/timers.h"
 #include "engine/core/engine.h"

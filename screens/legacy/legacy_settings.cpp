@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/globals.h"
+#include "core/build_settings.h"
 #include "core/file_handler.h"
+#include "core/screen_metrics.h"
 #include "core/stats.h"
 #include "engine/core/engine.h"
 #include "engine/device/device.h"

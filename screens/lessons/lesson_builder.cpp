@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/globals.h"
 #include "core/profile.h"
+#include "core/screen_metrics.h"
 #include "engine/core/engine.h"
 #include "engine/display/image.h"
 #include "engine/display/stage.h"

@@ -2,7 +2,9 @@
 
 #include <ctime>
 
-#include "app/globals.h"
+#include "core/build_settings.h"
+#include "core/hooks.h"
+#include "core/screen_metrics.h"
 #include "engine/anim/scope.h"
 #include "engine/anim/tweens.h"
 #include "engine/core/engine.h"

@@ -2,7 +2,7 @@
 
 #include <sodium.h>
 
-#include "app/globals.h"
+#include "core/build_settings.h"
 #include "core/file_handler.h"
 #include "core/log.h"
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "core/build_settings.h"
+#include "core/hooks.h"
+#include "core/screen_metrics.h"
 #include "engine/core/engine.h"
 #include "engine/device/device.h"
 #include "engine/display/image.h"

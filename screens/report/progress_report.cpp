@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/globals.h"
 #include "core/file_handler.h"
 #include "core/profile.h"
+#include "core/screen_metrics.h"
 #include "engine/anim/timers.h"
 #include "engine/anim/tweens.h"
 #include "engine/core/engine.h"

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/config.h"
-#include "app/globals.h"
+#include "core/build_settings.h"
 #include "core/core.h"
+#include "core/screen_metrics.h"
 #include "engine/core/engine.h"
 
 namespace app {

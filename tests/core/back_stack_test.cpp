@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "core/build_settings.h"
 #include "core/core.h"
+#include "core/hooks.h"
+#include "tests/fixtures/core/build_settings.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ class BackStackTest : public ::testing::Test {
   }
   void TearDown() override {
     core::clearBackHistory();
-    deviceBuild = savedBuild;
+    buildtest::set(&core::BuildSettings::deviceBuild, savedBuild);
     onSelectLevel = savedMenu;
   }
   std::string savedBuild;
@@ -69,7 +71,7 @@ TEST_F(BackStackTest, BackKeyRoutingTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.build) + (c.onMenu ? " menu " : " game ") + std::to_string(c.overlays));
     core::clearBackHistory();
-    deviceBuild = c.build;
+    buildtest::set(&core::BuildSettings::deviceBuild, c.build);
     onSelectLevel = c.onMenu;
     std::vector<std::unique_ptr<Overlay>> open;
     for (int i = 0; i < c.overlays; ++i) {
@@ -86,7 +88,7 @@ TEST_F(BackStackTest, BackKeyRoutingTable) {
 }
 
 TEST_F(BackStackTest, PinPadOverParentsViewClosesInTurn) {
-  deviceBuild = "android";
+  buildtest::set(&core::BuildSettings::deviceBuild, "android");
   onSelectLevel = true;
   Overlay parents, pad;
   parents.show();

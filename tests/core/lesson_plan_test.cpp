@@ -2,10 +2,11 @@
 // each gets, the gravity, the removal of the game left behind, the banners and the end in the menu.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "core/core.h"
+#include "core/hooks.h"
 #include "core/lesson.h"
 #include "core/log.h"
+#include "core/screen_metrics.h"
 #include "engine/display/image.h"
 #include "engine/display/stage.h"
 #include "engine/physics/physics.h"

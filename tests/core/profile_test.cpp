@@ -1,5 +1,5 @@
-#include "app/globals.h"
 #include "core/core.h"
+#include "core/hooks.h"
 #include "core/profile.h"
 #include "core/stats.h"
 #include "core_test_util.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "app/startup.h"
 #include "engine/scene/scenes.h"
 #include "engine/testing/harness.h"
+#include "kit/media.h"
 
 namespace {
 

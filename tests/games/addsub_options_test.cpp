@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/profile.h"
+#include "core/screen_metrics.h"
 #include "tests/games/addsub_fixture.h"
 
 namespace {

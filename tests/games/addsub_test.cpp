@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/content.h"
+#include "core/screen_metrics.h"
 #include "engine/device/clock.h"
 #include "engine/physics/physics.h"
 #include "tests/games/addsub_fixture.h"

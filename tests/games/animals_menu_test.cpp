@@ -2,7 +2,6 @@
 // round; two exit taps bring the menu back, which removes the game and its clips.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "games/science/animals.h"
 #include "tests/screens/menu_fixture.h"
 

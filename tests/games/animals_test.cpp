@@ -8,11 +8,13 @@
 #include <set>
 
 #include "core/content.h"
+#include "core/screen_metrics.h"
 #include "engine/audio/sound_file.h"
 #include "engine/device/clock.h"
 #include "engine/input/input.h"
 #include "games/base/registry.h"
 #include "games/science/animals.h"
+#include "kit/media.h"
 #include "kit/stickers.h"
 #include "kit/voices.h"
 #include "tests/games/game_fixture.h"

@@ -2,11 +2,14 @@
 // and its order (level-up, lesson plan, round), silence on leaving, exit control and background.
 #include <gtest/gtest.h>
 
+#include "core/hooks.h"
+#include "core/screen_metrics.h"
 #include "engine/anim/timers.h"
 #include "engine/audio/audio.h"
 #include "engine/display/image.h"
 #include "engine/display/stage.h"
 #include "games/base/game_scene.h"
+#include "kit/media.h"
 #include "kit/stickers.h"
 #include "tests/games/game_fixture.h"
 

@@ -2,7 +2,6 @@
 // control on top; two exit taps bring the menu back, which removes the game.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "games/language/bingo.h"
 #include "tests/screens/menu_fixture.h"
 

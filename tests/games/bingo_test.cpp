@@ -9,6 +9,7 @@
 
 #include "core/content.h"
 #include "core/file_handler.h"
+#include "core/screen_metrics.h"
 #include "engine/device/clock.h"
 #include "games/base/registry.h"
 #include "games/language/bingo.h"

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/content.h"
+#include "core/screen_metrics.h"
 #include "engine/audio/sound_file.h"
 #include "engine/device/clock.h"
 #include "engine/input/input.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/screen_metrics.h"
 #include "engine/device/clock.h"
 #include "engine/input/input.h"
 #include "games/math/compare.h"

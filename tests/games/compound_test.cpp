@@ -8,10 +8,12 @@
 
 #include "core/content.h"
 #include "core/lesson.h"
+#include "core/screen_metrics.h"
 #include "engine/device/clock.h"
 #include "engine/display/image.h"
 #include "games/base/registry.h"
 #include "games/language/compound.h"
+#include "kit/media.h"
 #include "kit/voices.h"
 #include "tests/games/game_fixture.h"
 

@@ -7,9 +7,11 @@
 
 #include "core/content.h"
 #include "core/lesson.h"
+#include "core/screen_metrics.h"
 #include "engine/display/image.h"
 #include "games/base/registry.h"
 #include "games/language/contractions.h"
+#include "kit/media.h"
 #include "kit/voices.h"
 #include "tests/games/game_fixture.h"
 

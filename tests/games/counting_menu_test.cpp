@@ -2,7 +2,6 @@
 // the 500 ms cross-fade; two exit taps bring the menu back, which removes the game.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "engine/physics/physics.h"
 #include "games/math/counting.h"
 #include "tests/screens/menu_fixture.h"

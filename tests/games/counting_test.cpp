@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/content.h"
+#include "core/screen_metrics.h"
 #include "engine/device/clock.h"
 #include "engine/display/shapes.h"
 #include "engine/input/input.h"
@@ -418,12 +419,14 @@ struct BoxCase {
 };
 class Box : public Counting, public ::testing::WithParamInterface<BoxCase> {};
 TEST_P(Box, WallsAndFloor) {
-  const float savedW = screenWidth, savedH = screenHeight, savedR = screenRight, savedB = screenBottom,
-              savedMX = screenMiddleX, savedMY = screenMiddleY;
-  screenWidth = screenRight = GetParam().w;
-  screenHeight = screenBottom = GetParam().h;
-  screenMiddleX = screenWidth / 2;
-  screenMiddleY = screenHeight / 2;
+  const core::ScreenMetrics saved = {screenLeft,    screenTop,     screenRight, screenBottom,
+                                     screenMiddleX, screenMiddleY, screenWidth, screenHeight};
+  core::ScreenMetrics m = saved;
+  m.screenWidth = m.screenRight = GetParam().w;
+  m.screenHeight = m.screenBottom = GetParam().h;
+  m.screenMiddleX = m.screenWidth / 2;
+  m.screenMiddleY = m.screenHeight / 2;
+  core::setScreenMetrics(m);
   open("counting");
   std::vector<eng::DisplayObject*> walls;
   for (const auto& c : game()->view().children())
@@ -436,12 +439,7 @@ TEST_P(Box, WallsAndFloor) {
   EXPECT_FLOAT_EQ(walls[2]->width(), 2 * screenBottom);
   EXPECT_FLOAT_EQ(walls[2]->y - 25, screenBottom - GetParam().floorTop);
   for (auto* w : walls) EXPECT_NE(engine().physics().bodyOf(w), nullptr);
-  screenWidth = savedW;
-  screenHeight = savedH;
-  screenRight = savedR;
-  screenBottom = savedB;
-  screenMiddleX = savedMX;
-  screenMiddleY = savedMY;
+  core::setScreenMetrics(saved);
 }
 INSTANTIATE_TEST_SUITE_P(Shapes, Box,
                          ::testing::Values(BoxCase{1200, 800, 85}, BoxCase{1120, 800, 130}, BoxCase{1066, 800, 130},

@@ -2,7 +2,6 @@
 // two exit taps in the middle of it bring the menu back, which removes the game and its clips.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "games/science/dinosaurs.h"
 #include "tests/screens/menu_fixture.h"
 

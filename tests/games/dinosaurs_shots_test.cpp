@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/config.h"
-#include "app/globals.h"
+#include "core/screen_metrics.h"
 #include "games/base/registry.h"
 #include "games/science/dinosaurs.h"
 #include "screens/screen_metrics.h"
@@ -29,8 +29,7 @@ class DinosShots : public gametest::GameTest, public ::testing::WithParamInterfa
   }
   ~DinosShots() override {
     app::updateScreenMetrics(eng::Metrics{});
-    extraWideScreen = false;
-    bg_sizes = BgSizes{};
+    core::setWideScreen(false, BgSizes{});
   }
   DinosaursScene* game() { return dynamic_cast<DinosaursScene*>(scenes().get("dinosaurs")); }
   void tapAt(const eng::DisplayObject& o) {

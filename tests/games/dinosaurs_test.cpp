@@ -13,9 +13,9 @@
 #include <set>
 
 #include "app/config.h"
-#include "app/globals.h"
 #include "core/content.h"
 #include "core/lesson.h"
+#include "core/screen_metrics.h"
 #include "engine/input/input.h"
 #include "games/base/registry.h"
 #include "games/science/dinosaurs.h"
@@ -352,8 +352,7 @@ class DinosWide : public Dinos {
   }
   ~DinosWide() override {
     app::updateScreenMetrics(eng::Metrics{});
-    extraWideScreen = false;
-    bg_sizes = BgSizes{};
+    core::setWideScreen(false, BgSizes{});
   }
 };
 

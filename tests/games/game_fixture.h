@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "core/core.h"
+#include "core/hooks.h"
 #include "core/lesson.h"
 #include "core/profile.h"
 #include "core/services.h"
@@ -18,6 +18,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/scenes.h"
 #include "engine/testing/harness.h"
+#include "kit/media.h"
 
 namespace gametest {
 

@@ -2,7 +2,6 @@
 // round under way; two exit taps bring the menu back, which removes the game and its clips.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "games/science/geography.h"
 #include "tests/screens/menu_fixture.h"
 

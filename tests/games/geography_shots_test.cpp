@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "app/config.h"
-#include "app/globals.h"
 #include "games/base/registry.h"
 #include "games/science/geography.h"
+#include "kit/media.h"
 #include "tests/games/game_fixture.h"
 
 namespace {

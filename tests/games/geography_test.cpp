@@ -12,10 +12,12 @@
 #include <set>
 
 #include "core/content.h"
+#include "core/screen_metrics.h"
 #include "engine/audio/sound_file.h"
 #include "engine/device/clock.h"
 #include "games/base/registry.h"
 #include "games/science/geography.h"
+#include "kit/media.h"
 #include "kit/voices.h"
 #include "tests/games/game_fixture.h"
 

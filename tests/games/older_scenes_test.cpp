@@ -5,11 +5,13 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
 #include "core/lesson.h"
+#include "core/screen_metrics.h"
 #include "games/base/registry.h"
 #include "games/language/compound.h"
 #include "games/language/contractions.h"
+#include "kit/media.h"
+#include "screens/select_level.h"
 #include "tests/games/game_fixture.h"
 
 namespace {

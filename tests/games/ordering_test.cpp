@@ -5,10 +5,12 @@
 #include <cmath>
 #include <set>
 
+#include "core/screen_metrics.h"
 #include "engine/device/clock.h"
 #include "engine/widgets/image_button.h"
 #include "core/lesson.h"
 #include "games/math/ordering.h"
+#include "kit/media.h"
 #include "kit/voices.h"
 #include "tests/games/game_fixture.h"
 

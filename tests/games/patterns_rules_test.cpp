@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <set>
 
-#include "app/globals.h"
 #include "core/content.h"
+#include "core/screen_metrics.h"
 #include "engine/device/clock.h"
 #include "games/math/patterns.h"
 
@@ -55,9 +55,9 @@ TEST(PatternsRoad, PositionsAreCentredAndWiderOnExtraWideScreens) {
   EXPECT_FLOAT_EQ(pg::roadX(1, 5), screenMiddleX - 320);
   EXPECT_FLOAT_EQ(pg::roadX(1, 8), screenMiddleX - 560);
   EXPECT_FLOAT_EQ(pg::roadX(8, 8), screenMiddleX + 560);
-  extraWideScreen = true;
+  core::setWideScreen(true);
   EXPECT_FLOAT_EQ(pg::roadX(1, 7), screenMiddleX - 600);
-  extraWideScreen = false;
+  core::setWideScreen(false);
 }
 
 // ---- The draws of a race -------------------------------------------------------------------------

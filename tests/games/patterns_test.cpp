@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/screen_metrics.h"
 #include "engine/input/input.h"
 #include "games/math/patterns.h"
 #include "kit/exit_control.h"

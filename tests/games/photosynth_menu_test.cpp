@@ -2,7 +2,6 @@
 // usable over the slides, and two taps bring the menu back, which removes the game and its clips.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "games/science/photosynth.h"
 #include "tests/screens/menu_fixture.h"
 

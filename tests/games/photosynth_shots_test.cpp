@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/config.h"
-#include "app/globals.h"
+#include "core/screen_metrics.h"
 #include "games/base/registry.h"
 #include "games/science/photosynth.h"
 #include "tests/games/game_fixture.h"

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "core/content.h"
+#include "core/screen_metrics.h"
 #include "engine/audio/sound_file.h"
 #include "games/base/registry.h"
 #include "games/science/photosynth.h"

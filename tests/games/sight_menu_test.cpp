@@ -2,7 +2,6 @@
 // under the exit control; a right tap counts; two exit taps bring the menu back.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "games/language/sight.h"
 #include "tests/screens/menu_fixture.h"
 

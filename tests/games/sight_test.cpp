@@ -9,9 +9,11 @@
 #include <set>
 
 #include "core/lesson.h"
+#include "core/screen_metrics.h"
 #include "engine/device/clock.h"
 #include "games/base/registry.h"
 #include "games/language/sight.h"
+#include "kit/media.h"
 #include "kit/voices.h"
 #include "tests/games/game_fixture.h"
 

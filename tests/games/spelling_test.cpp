@@ -11,10 +11,12 @@
 
 #include "core/content.h"
 #include "core/file_handler.h"
+#include "core/screen_metrics.h"
 #include "engine/device/clock.h"
 #include "engine/input/input.h"
 #include "games/base/registry.h"
 #include "games/language/spelling.h"
+#include "kit/media.h"
 #include "kit/stickers.h"
 #include "tests/games/game_fixture.h"
 

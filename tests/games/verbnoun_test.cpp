@@ -5,9 +5,9 @@
 
 #include <set>
 
-#include "app/globals.h"
 #include "engine/physics/physics.h"
 #include "games/language/verbnoun.h"
+#include "kit/media.h"
 #include "tests/games/game_fixture.h"
 #include "tests/screens/menu_fixture.h"
 

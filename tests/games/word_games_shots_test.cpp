@@ -7,10 +7,11 @@
 #include <filesystem>
 
 #include "app/config.h"
-#include "app/globals.h"
+#include "core/screen_metrics.h"
 #include "games/base/registry.h"
 #include "games/language/compound.h"
 #include "games/language/verbnoun.h"
+#include "kit/media.h"
 #include "tests/games/game_fixture.h"
 
 namespace {
@@ -28,13 +29,8 @@ class WordGamesShots : public gametest::GameTest, public ::testing::WithParamInt
     app::computeWideScreen();
   }
   ~WordGamesShots() override {
-    screenLeft = screenTop = 0;
-    screenRight = screenWidth = 1200;
-    screenBottom = screenHeight = 800;
-    screenMiddleX = 600;
-    screenMiddleY = 400;
-    extraWideScreen = false;
-    bg_sizes = BgSizes{};
+    core::setScreenMetrics({0, 0, 1200, 800, 600, 400, 1200, 800});
+    core::setWideScreen(false, BgSizes{});
   }
   void SetUp() override {
     if (!std::filesystem::exists(std::string(PELLUX_ASSETS) + "/images/bg/space.jpg"))

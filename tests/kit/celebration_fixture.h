@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "engine/anim/timers.h"
 #include "engine/audio/fake_audio.h"
 #include "engine/display/image.h"
 #include "engine/physics/physics.h"
 #include "engine/widgets/sprite.h"
+#include "kit/media.h"
 #include "kit/sprites.h"
 #include "kit_fixture.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "celebration_fixture.h"
+#include "core/screen_metrics.h"
 #include "engine/display/shapes.h"
 #include "engine/widgets/sprite.h"
 #include "kit/colors.h"

@@ -1,10 +1,11 @@
 #include "kit/exit_control.h"
 
-#include "app/globals.h"
 #include "core/lesson.h"
+#include "core/screen_metrics.h"
 #include "engine/anim/timers.h"
 #include "engine/display/image.h"
 #include "engine/scene/scenes.h"
+#include "kit/media.h"
 #include "kit/text.h"
 #include "kit_fixture.h"
 

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "core/content.h"
 #include "core/core.h"
+#include "core/hooks.h"
 #include "core/profile.h"
+#include "core/screen_metrics.h"
 #include "core/services.h"
 #include "core/stats.h"
 #include "engine/anim/timers.h"
@@ -22,6 +23,7 @@
 #include "engine/physics/physics.h"
 #include "engine/testing/harness.h"
 #include "engine/widgets/sprite.h"
+#include "kit/media.h"
 #include "kit/sticker_rules.h"
 #include "kit/stickers.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "core/content.h"
+#include "core/screen_metrics.h"
 #include "engine/device/clock.h"
 
 namespace {
@@ -195,7 +195,12 @@ TEST(StickerRules, StoredRowsThatCanBeDrawn) {
 }
 
 TEST(StickerRules, SavingKeepsStickersOnScreen) {
-  screenLeft = 0, screenRight = 1200, screenTop = 0, screenBottom = 800;
+  {
+    core::ScreenMetrics m = {screenLeft,    screenTop,     screenRight, screenBottom,
+                             screenMiddleX, screenMiddleY, screenWidth, screenHeight};
+    m.screenLeft = 0, m.screenRight = 1200, m.screenTop = 0, m.screenBottom = 800;
+    core::setScreenMetrics(m);
+  }
   struct Case {
     float in, out;
   };

@@ -1,6 +1,6 @@
 #include "kit/toast.h"
 
-#include "app/globals.h"
+#include "core/screen_metrics.h"
 #include "kit/text.h"
 #include "kit_fixture.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/fake_audio.h"
+#include "kit/media.h"
 #include "kit_fixture.h"
 
 namespace {

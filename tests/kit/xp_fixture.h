@@ -7,11 +7,12 @@
 #include <sstream>
 #include <string>
 
-#include "app/globals.h"
 #include "core/file_handler.h"
 #include "core/profile.h"
+#include "core/screen_metrics.h"
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
+#include "kit/media.h"
 #include "kit/xp.h"
 #include "kit_fixture.h"
 

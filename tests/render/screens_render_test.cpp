@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "core/core.h"
+#include "core/screen_metrics.h"
 #include "engine/display/stage.h"
 #include "engine/display/text.h"
 #include "kit/stickers.h"

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/globals.h"
 #include "app/startup.h"
 #include "core/classroom.h"
 #include "core/core.h"
+#include "core/hooks.h"
 #include "core/lesson.h"
 #include "engine/device/classkit.h"
 #include "engine/scene/scenes.h"

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "app/config.h"
+#include "core/build_settings.h"
 #include "core/file_handler.h"
+#include "core/hooks.h"
+#include "core/screen_metrics.h"
 #include "engine/anim/timers.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "screens/credits/credits.h"
 #include "screens/select_level.h"
+#include "tests/fixtures/core/build_settings.h"
 #include "tests/fixtures/parents/parents_fixture.h"
 
 namespace {
@@ -19,12 +23,12 @@ using screens::Overlay;
 class CreditsTest : public ParentsTest {
  protected:
   CreditsTest() {
-    musicCredit = "Music: \"Pellux Tune\", made for this app";
-    musicLicenseLink = "https://creativecommons.org/licenses/by/3.0/";
-    companionAppKey = "pellux_companion";
-    socialWebLink = "https://social.test/pellux";
-    socialAppLink = "social://pellux";
-    attributionsLink = "https://pellux.test/attributions";
+    buildtest::set(&core::BuildSettings::musicCredit, "Music: \"Pellux Tune\", made for this app");
+    buildtest::set(&core::BuildSettings::musicLicenseLink, "https://creativecommons.org/licenses/by/3.0/");
+    buildtest::set(&core::BuildSettings::companionAppKey, "pellux_companion");
+    buildtest::set(&core::BuildSettings::socialWebLink, "https://social.test/pellux");
+    buildtest::set(&core::BuildSettings::socialAppLink, "social://pellux");
+    buildtest::set(&core::BuildSettings::attributionsLink, "https://pellux.test/attributions");
     zarn::showCredits();
     h.frames(1);
   }
@@ -101,8 +105,8 @@ TEST_F(CreditsTest, ButtonsByKeyWithAndWithoutOutgoingLinks) {
     SCOPED_TRACE(c.key + " " + c.build + (c.disabled ? " disabled" : ""));
     reset();
     core::fileHandler::setValue("timesopened", 5);
-    deviceBuild = c.build;
-    disableExternalLinking = c.disabled;
+    buildtest::set(&core::BuildSettings::deviceBuild, c.build);
+    buildtest::set(&core::BuildSettings::disableExternalLinking, c.disabled);
     h.device().alertAnswers = c.answers;
     h.device().urlsOpen = c.appLinkOpens;
     const int pops = plays("pop");
@@ -128,7 +132,7 @@ TEST_F(CreditsTest, ButtonsByKeyWithAndWithoutOutgoingLinks) {
 TEST_F(CreditsTest, AttributionTextsOpenTheirPageOrSayNotAvailable) {
   for (bool disabled : {false, true}) {
     reset();
-    disableExternalLinking = disabled;
+    buildtest::set(&core::BuildSettings::disableExternalLinking, disabled);
     for (const char* name : {"creditsAttributionsTitle", "creditsAttributionsLink"}) tapObj(name);
     if (disabled) {
       EXPECT_TRUE(h.device().openedUrls.empty());
@@ -162,7 +166,7 @@ TEST_F(CreditsTest, MailSubjectCarriesTheBuildSuffix) {
                        Row{"mac", "Pellux%20%28Mac%29"}, Row{"kindle", "Pellux%20%28Kindle%29"},
                        Row{"generic", "Pellux%20%28Gen%29"}}) {
     reset();
-    deviceBuild = r.build;
+    buildtest::set(&core::BuildSettings::deviceBuild, r.build);
     EXPECT_TRUE(zarn::sendEmail());
     ASSERT_EQ(h.device().mails.size(), 1u);
     EXPECT_EQ(h.device().mails[0], "mailto:help@pellux.test?subject=" + r.subject) << r.build;
@@ -220,7 +224,7 @@ TEST_F(CreditsTest, ReviewInvitationGoesAtATouchAndKeepsTheButtonUsable) {
 TEST_F(CreditsTest, PromoStoreButtonGoesToTheBuildsGateHandler) {
   panel()->close();
   for (const std::string build : {"ios", "android", "generic", "mac", "kindle"}) {
-    deviceBuild = build;
+    buildtest::set(&core::BuildSettings::deviceBuild, build);
     int holds = 0, taps = 0;
     threeSecTouch = [&](const eng::TouchEvent&) { return ++holds, true; };
     threeSecTouchOverride = [&](const eng::TouchEvent&) { return ++taps, true; };
@@ -257,7 +261,7 @@ TEST_F(CreditsTest, PromoClosedByItsGateActionLeavesTheStackAsBefore) {
 
 TEST_F(CreditsTest, ClosingThePromoCancelsAHoldOnItsStoreButton) {
   panel()->close();
-  deviceBuild = "android";
+  buildtest::set(&core::BuildSettings::deviceBuild, "android");
   int fired = 0;
   // A hold handler that arms the gate's timer, as the menu's gate does.
   threeSecTouch = [&](const eng::TouchEvent& e) {

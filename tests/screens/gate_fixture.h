@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "core/hooks.h"
 #include "screens/gate/gate.h"
 #include "screens/overlay.h"
 #include "screens/select_level.h"

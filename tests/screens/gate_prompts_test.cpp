@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "app/globals.h"
+#include "core/build_settings.h"
 #include "core/file_handler.h"
 #include "core/services.h"
 #include "screens/credits/credits.h"

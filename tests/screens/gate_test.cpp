@@ -3,9 +3,10 @@
 // the system cancels.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "core/build_settings.h"
 #include "core/file_handler.h"
 #include "engine/anim/timers.h"
+#include "engine/display/image.h"
 #include "screens/credits/credits.h"
 #include "screens/gate/gate.h"
 #include "screens/parents/parents_view.h"

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/globals.h"
 #include "core/core.h"
 #include "core/profile.h"
+#include "core/screen_metrics.h"
 #include "core/stats.h"
 #include "engine/display/image.h"
 #include "engine/display/stage.h"
@@ -19,6 +19,7 @@
 #include "kit/stickers.h"
 #include "kit/text.h"
 #include "screens/kids/kids_view.h"
+#include "screens/select_level.h"
 #include "tests/screens/menu_fixture.h"
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

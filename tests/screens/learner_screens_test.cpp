@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "core/core.h"
+#include "core/hooks.h"
 #include "core/profile.h"
+#include "core/screen_metrics.h"
 #include "core/stats.h"
 #include "engine/display/stage.h"
 #include "engine/display/text.h"

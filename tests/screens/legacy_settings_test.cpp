@@ -2,12 +2,14 @@
 // table's figures and its reset, and the main menu following the switches.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "core/build_settings.h"
 #include "core/file_handler.h"
+#include "core/screen_metrics.h"
 #include "engine/display/text.h"
 #include "kit/text.h"
 #include "screens/credits/credits.h"
 #include "screens/legacy/legacy_settings.h"
+#include "tests/fixtures/core/build_settings.h"
 #include "tests/fixtures/parents/parents_fixture.h"
 #include "tests/screens/menu_fixture.h"
 
@@ -69,7 +71,7 @@ TEST_F(LegacyGridTest, SwitchesStoreTheirKeyAndSaySo) {
 TEST_F(LegacyGridTest, MailAndPrivacyWithoutOutgoingLinksSayWhereToGo) {
   tapObj("parentsMenu_mail");
   EXPECT_EQ(h.device().mails.size(), 1u);
-  disableExternalLinking = true;
+  buildtest::set(&core::BuildSettings::disableExternalLinking, true);
   tapObj("parentsMenu_mail");
   tapObj("parentsMenu_privacy");
   ASSERT_EQ(h.device().alerts.size(), 2u);

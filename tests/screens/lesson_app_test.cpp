@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "app/globals.h"
 #include "core/core.h"
+#include "core/hooks.h"
 #include "core/lesson.h"
 #include "engine/display/stage.h"
 #include "screens/lessons/lesson_builder.h"

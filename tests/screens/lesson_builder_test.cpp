@@ -6,15 +6,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/globals.h"
 #include "core/core.h"
+#include "core/hooks.h"
 #include "core/lesson.h"
 #include "core/log.h"
 #include "core/profile.h"
+#include "core/screen_metrics.h"
 #include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/display/text.h"
 #include "engine/widgets/scroll_view.h"
+#include "kit/media.h"
 #include "screens/lessons/lesson_builder.h"
 #include "tests/fixtures/lesson/lesson_fixture.h"
 
@@ -181,10 +183,10 @@ TEST_F(BuilderTest, CardLayout) {
   EXPECT_EQ(c.subtitle->opts().size, 38);
   // Extra-wide screens move the cards and the activities along.
   EXPECT_FLOAT_EQ(LessonBuilder::activityX(3), 600 + 260.87f / 2 + 20);
-  extraWideScreen = true;
+  core::setWideScreen(true);
   EXPECT_FLOAT_EQ(LessonBuilder::cardX(2), 480);
   EXPECT_FLOAT_EQ(LessonBuilder::activityX(3), 600 + 260.87f / 2 + 100);
-  extraWideScreen = false;
+  core::setWideScreen(false);
   EXPECT_FLOAT_EQ(LessonBuilder::cardX(2), 450);
 }
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/globals.h"
 #include "app/startup.h"
+#include "core/screen_metrics.h"
 #include "core/services.h"
 #include "engine/display/display_object.h"
 #include "engine/input/input.h"

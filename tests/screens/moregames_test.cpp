@@ -8,9 +8,11 @@
 #include <sstream>
 
 #include "app/build_settings.h"
-#include "app/globals.h"
+#include "core/build_settings.h"
+#include "core/screen_metrics.h"
 #include "engine/device/clock.h"
 #include "screens/moregames/moregames.h"
+#include "tests/fixtures/core/build_settings.h"
 #include "tests/fixtures/parents/parents_fixture.h"
 
 namespace {
@@ -113,7 +115,7 @@ TEST_F(MoreGamesTest, EachBuildShowsItsGridAndCaption) {
                         Case{"android", "Available now to download!", false},
                         Case{"generic", "Available now to download!", false}}) {
     SCOPED_TRACE(c.build);
-    deviceBuild = c.build;
+    buildtest::set(&core::BuildSettings::deviceBuild, c.build);
     moregames::build(h.engine().stage());
     EXPECT_NE(allText().find(c.caption), std::string::npos);
     const auto& grid = c.macGrid ? moregames::settings().macGrid : moregames::settings().otherGrid;
@@ -167,7 +169,7 @@ TEST_F(MoreGamesTest, WhatAnAppButtonOpensOnEachBuild) {
   for (const Case& c : {Case{"ios", true, ""}, Case{"mac", true, ""}, Case{"android", true, ""},
                         Case{"kindle", false, kindle.c_str()}, Case{"generic", false, ""}, Case{"win32", false, ""}}) {
     SCOPED_TRACE(c.build);
-    deviceBuild = c.build;
+    buildtest::set(&core::BuildSettings::deviceBuild, c.build);
     h.device().openedUrls.clear();
     moregames::press("spellbee");
     EXPECT_EQ(gate() != nullptr, c.gate);
@@ -182,7 +184,7 @@ TEST_F(MoreGamesTest, TheGateOpensTheLinkOnlyForAGrownUpsYear) {
     const char* year;
     bool opens;
   };
-  deviceBuild = "ios";
+  buildtest::set(&core::BuildSettings::deviceBuild, "ios");
   const std::string link = moregames::settings().gameCatalogue.at("mathrace").ios;
   for (const Case& c : {Case{"1980", true}, Case{"2008", true}, Case{"2009", false}, Case{"1926", true},
                         Case{"1925", false}, Case{"2030", false}, Case{"0000", false}}) {
@@ -200,7 +202,7 @@ TEST_F(MoreGamesTest, TheGateOpensTheLinkOnlyForAGrownUpsYear) {
 }
 
 TEST_F(MoreGamesTest, TheBackdropClosesTheGateAndTheDialogDoesNot) {
-  deviceBuild = "android";
+  buildtest::set(&core::BuildSettings::deviceBuild, "android");
   moregames::press("clockwise");
   ASSERT_NE(gate(), nullptr);
   typeYear("19");

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/file_handler.h"
+#include "core/hooks.h"
 #include "screens/parents/parents_view.h"
 #include "screens/parents/pin.h"
 #include "screens/parents/pin_pad.h"

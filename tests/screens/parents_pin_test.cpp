@@ -11,6 +11,7 @@
 #include "screens/parents/parents_view.h"
 #include "screens/parents/pin.h"
 #include "screens/parents/pin_pad.h"
+#include "tests/fixtures/core/build_settings.h"
 #include "tests/fixtures/parents/parents_fixture.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST_F(PinTest, ADamagedOrUnreadablePinFileFailsClosedAndSaysWhichFile) {
       {"a link", [&] { fs::create_symlink("/nonexistent/pin", file); }},
       {"too large", [&] { writeKeyFile("pin", std::string(core::KeyStore::kMaxFileBytes + 1, 't')); }},
   };
-  masterPinHash = pin::hash("9753");
+  buildtest::set(&core::BuildSettings::masterPinHash, pin::hash("9753"));
   for (auto& r : rows) {
     SCOPED_TRACE(r.what);
     std::error_code ec;
@@ -143,16 +144,16 @@ TEST_F(PinTest, OlderPlainPinIsMigratedToItsHashAtFirstRead) {
 }
 
 TEST_F(PinTest, MasterPinOpensWhateverIsStored) {
-  masterPinHash = pin::hash("7391");
+  buildtest::set(&core::BuildSettings::masterPinHash, pin::hash("7391"));
   for (const std::string& stored : {std::string("tbd"), pin::hash("1234"), std::string("garbage"), std::string("")}) {
     writeKeyFile("pin", stored);
     restartServices();
     EXPECT_TRUE(pin::verify("7391")) << stored;
     EXPECT_FALSE(pin::verify("7392")) << stored;
   }
-  masterPinHash = "not a hash";
+  buildtest::set(&core::BuildSettings::masterPinHash, "not a hash");
   EXPECT_FALSE(pin::verify("7391"));
-  masterPinHash.clear();
+  buildtest::set(&core::BuildSettings::masterPinHash, "");
   EXPECT_FALSE(pin::verify("7391"));
 }
 

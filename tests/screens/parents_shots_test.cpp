@@ -9,6 +9,7 @@
 #include "screens/parents/parents_view.h"
 #include "screens/parents/pin.h"
 #include "screens/parents/pin_pad.h"
+#include "tests/fixtures/core/build_settings.h"
 #include "tests/screens/menu_fixture.h"
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -23,7 +24,7 @@ TEST(ParentsShots, PagesAtTwoScreenShapes) {
   std::filesystem::create_directories(out);
   for (auto [w, hgt] : {std::pair{1200, 800}, std::pair{1732, 800}}) {
     menutest::Menu m({.w = w, .h = hgt, .resources = assets});
-    supportMail = "support@pellux.example.org";
+    buildtest::set(&core::BuildSettings::supportMail, "support@pellux.example.org");
     const std::string tag = "_" + std::to_string(w) + "x" + std::to_string(hgt) + ".png";
     auto shot = [&](const std::string& name) { EXPECT_TRUE(m.h().snapshot((out / (name + tag)).string())) << name; };
     screens::showParentsView();

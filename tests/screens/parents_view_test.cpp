@@ -2,14 +2,17 @@
 // mail button, and closing through its exit or the back key.
 #include <gtest/gtest.h>
 
+#include "core/build_settings.h"
 #include "core/file_handler.h"
 #include "core/lesson.h"
+#include "core/screen_metrics.h"
 #include "engine/audio/audio.h"
 #include "engine/display/text.h"
 #include "kit/text.h"
 #include "screens/credits/credits.h"
 #include "screens/parents/parents_view.h"
 #include "screens/parents/pin_pad.h"
+#include "tests/fixtures/core/build_settings.h"
 #include "tests/fixtures/parents/parents_fixture.h"
 
 namespace {
@@ -141,8 +144,8 @@ TEST_F(ViewTest, HelpMailButton) {
   for (const Case& c : {Case{false, "generic", "Pellux%20%28Gen%29"}, Case{false, "ios", "Pellux%20%28Apple%29"},
                         Case{true, "win32", ""}}) {
     SCOPED_TRACE(c.build);
-    deviceBuild = c.build;
-    disableExternalLinking = c.disabled;
+    buildtest::set(&core::BuildSettings::deviceBuild, c.build);
+    buildtest::set(&core::BuildSettings::disableExternalLinking, c.disabled);
     h.device().mails.clear();
     h.device().alerts.clear();
     tapObj("parents_help");

@@ -2,13 +2,15 @@
 
 #include <cmath>
 
-#include "app/globals.h"
 #include "core/core.h"
+#include "core/hooks.h"
 #include "core/profile.h"
+#include "core/screen_metrics.h"
 #include "engine/display/image.h"
 #include "engine/display/stage.h"
 #include "engine/physics/physics.h"
 #include "engine/widgets/image_button.h"
+#include "kit/media.h"
 #include "kit/text.h"
 #include "screens/select_level.h"
 #include "tests/screens/menu_fixture.h"

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "app/startup.h"
 #include "core/file_handler.h"
 #include "core/profile.h"
@@ -8,6 +7,7 @@
 #include "engine/display/stage.h"
 #include "engine/scene/scenes.h"
 #include "engine/testing/harness.h"
+#include "kit/media.h"
 #include "screens/splash.h"
 
 namespace {
