@@ -1,5 +1,6 @@
 #include "screens/learners/learner_screens.h"
 
+#include "core/build_settings.h"
 #include "core/file_handler.h"
 #include "core/hooks.h"
 #include "core/screen_metrics.h"

@@ -14,6 +14,7 @@
 #include "games/science/body.h"
 #include "kit/exit_control.h"
 #include "tests/games/game_fixture.h"
+#include "tests/fixtures/core/screen_metrics.h"
 
 namespace {
 
@@ -84,11 +85,7 @@ struct ScreenCase {
 class BodyScreens : public ::testing::TestWithParam<ScreenCase> {};
 TEST_P(BodyScreens, PicturesAndBoxesFit) {
   const auto c = GetParam();
-  const float saved[] = {screenRight, screenBottom, screenMiddleX, screenMiddleY, screenWidth, screenHeight};
-  screenRight = screenWidth = c.w;
-  screenBottom = screenHeight = c.h;
-  screenMiddleX = c.w / 2;
-  screenMiddleY = c.h / 2;
+  screentest::At at(c.w, c.h);
   const float exitLeft = screenRight - zarn::kExitInset - 39, exitBottom = screenTop + zarn::kExitInset + 39;
   for (const auto& mode : BodyTable::builtIn().modes) {
     const auto centre = pellux::games::bodyPictureCentre(mode);
@@ -101,12 +98,6 @@ TEST_P(BodyScreens, PicturesAndBoxesFit) {
       if (centre.x + p.offset.x + 100 <= exitLeft - 4) EXPECT_FLOAT_EQ(g.x, centre.x + p.offset.x) << p.name;
     }
   }
-  screenRight = saved[0];
-  screenBottom = saved[1];
-  screenMiddleX = saved[2];
-  screenMiddleY = saved[3];
-  screenWidth = saved[4];
-  screenHeight = saved[5];
 }
 INSTANTIATE_TEST_SUITE_P(Shapes, BodyScreens,
                          ::testing::Values(ScreenCase{1200, 800}, ScreenCase{1422, 800}, ScreenCase{1200, 900},

@@ -12,6 +12,7 @@
 #include "games/math/compare.h"
 #include "screens/screen_metrics.h"
 #include "tests/games/game_fixture.h"
+#include "tests/fixtures/core/screen_metrics.h"
 
 namespace {
 
@@ -324,9 +325,11 @@ class Compare4x3 : public gametest::GameTest {
  protected:
   Compare4x3() : GameTest(7, 1200, 900) { screens::updateScreenMetrics(); }
   ~Compare4x3() override {
-    screenTop = 0;
-    screenBottom = screenHeight = 800;
-    screenMiddleY = 400;
+    core::ScreenMetrics m = screentest::current();
+    m.screenTop = 0;
+    m.screenBottom = m.screenHeight = 800;
+    m.screenMiddleY = 400;
+    core::setScreenMetrics(m);
   }
   void SetUp() override { scenes().add("compare", [] { return std::make_unique<CompareScene>(); }); }
 };

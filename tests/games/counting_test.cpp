@@ -17,6 +17,7 @@
 #include "kit/stickers.h"
 #include "kit/voices.h"
 #include "tests/games/game_fixture.h"
+#include "tests/fixtures/core/screen_metrics.h"
 
 namespace {
 
@@ -127,18 +128,13 @@ struct WidthCase {
 class RowFits : public ::testing::TestWithParam<WidthCase> {};
 TEST_P(RowFits, TheLastSlotClearsTheExitControl) {
   const auto& c = GetParam();
-  const float saved[] = {screenRight, screenMiddleX, screenWidth};
-  screenWidth = screenRight = c.w;
-  screenMiddleX = c.w / 2;
+  screentest::At at(c.w);
   const auto last = pellux::games::countRowSlot(c.goal, c.goal);
   const auto first = pellux::games::countRowSlot(1, c.goal);
   EXPECT_NEAR(last.x - screenMiddleX, c.lastDx, 0.01);
   EXPECT_NEAR(last.scale, c.scale, 1e-4);
   EXPECT_LE(last.x, screenRight - zarn::kExitInset - 39 - pellux::games::kRowClearance + 0.01f);
   EXPECT_FLOAT_EQ(first.x - screenMiddleX, c.goal == 10 ? -450 : -541.5f);
-  screenRight = saved[0];
-  screenMiddleX = saved[1];
-  screenWidth = saved[2];
 }
 INSTANTIATE_TEST_SUITE_P(Widths, RowFits,
                          ::testing::Values(WidthCase{1200, 20, 442, 0.31f * 983.5f / 1083},

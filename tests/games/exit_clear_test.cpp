@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/globals.h"
+#include "core/screen_metrics.h"
 #include "engine/input/input.h"
 #include "games/base/game_scene.h"
 #include "games/base/registry.h"
@@ -26,12 +26,8 @@ class AtSize : public gametest::GameTest {
  public:
   AtSize(int w, int h) : GameTest(7, w, h) { screens::updateScreenMetrics(); }
   ~AtSize() override {
-    screenLeft = screenTop = 0;
-    screenRight = screenWidth = 1200;
-    screenBottom = screenHeight = 800;
-    screenMiddleX = 600;
-    screenMiddleY = 400;
-    extraWideScreen = false;
+    core::setScreenMetrics({});
+    core::setWideScreen(false);
   }
   void TestBody() override {}
   using GameTest::h;

@@ -11,6 +11,7 @@
 #include "kit/stickers.h"
 #include "kit/voices.h"
 #include "tests/games/game_fixture.h"
+#include "tests/fixtures/core/screen_metrics.h"
 
 namespace {
 
@@ -91,9 +92,7 @@ struct RowCase {
 class PieceRow : public ::testing::TestWithParam<RowCase> {};
 TEST_P(PieceRow, OnTheScreenAndClearOfTheExitControl) {
   const auto& c = GetParam();
-  const float saved[] = {screenRight, screenMiddleX, screenWidth};
-  screenWidth = screenRight = c.w;
-  screenMiddleX = c.w / 2;
+  screentest::At at(c.w);
   const auto left = pg::pieceHome(-2), right = pg::pieceHome(2);
   EXPECT_NEAR(right.x - pg::pieceHome(1).x, c.spacing, 0.01);
   EXPECT_FLOAT_EQ(right.y, screenTop + c.fromTop);
@@ -102,9 +101,6 @@ TEST_P(PieceRow, OnTheScreenAndClearOfTheExitControl) {
   const bool besideExit = right.x + pg::kGapWidth / 2 <= screenRight - zarn::kExitInset - 39;
   const bool belowExit = right.y - pg::kGapHeight / 2 >= screenTop + zarn::kExitInset + 39;
   EXPECT_TRUE(besideExit || belowExit);
-  screenRight = saved[0];
-  screenMiddleX = saved[1];
-  screenWidth = saved[2];
 }
 INSTANTIATE_TEST_SUITE_P(Widths, PieceRow,
                          ::testing::Values(RowCase{1200, (1200 - 653.f / 3 - 20) / 4, 200}, RowCase{1422, 250, 200},

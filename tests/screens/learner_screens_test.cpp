@@ -20,6 +20,7 @@
 #include "engine/widgets/text_field.h"
 #include "kit/text.h"
 #include "screens/learners/learner_screens.h"
+#include "tests/fixtures/core/build_settings.h"
 #include "tests/screens/menu_fixture.h"
 
 namespace {
@@ -204,7 +205,7 @@ TEST_F(LearnerTest, TheNameFieldCutsTo13BytesAndKeepsWholeLetters) {
 
 TEST_F(LearnerTest, OnlyTheIosKeyboardIsAscii) {
   const std::string saved = deviceBuild;
-  deviceBuild = "ios";
+  buildtest::set(&core::BuildSettings::deviceBuild, "ios");
   LearnerForm* f = openForm(2);
   ASSERT_NE(f, nullptr);
   f->nameField()->setText("");
@@ -213,7 +214,7 @@ TEST_F(LearnerTest, OnlyTheIosKeyboardIsAscii) {
   f->nameField()->typeText("\xC3\xAB");
   EXPECT_EQ(f->nameField()->text(), "Zo");
   f->close();
-  deviceBuild = saved;
+  buildtest::set(&core::BuildSettings::deviceBuild, saved);
 }
 
 TEST_F(LearnerTest, InvalidNamesAreRefusedAndTheFormStays) {
