@@ -18,6 +18,7 @@ namespace {
 constexpr size_t kTextCacheMax = 600;
 constexpr int64_t kPrescaleMaxPixels = 4096 * 2160;  // about 35 MB of scaled copies at most
 constexpr int kPrescaleSteadyFrames = 8;
+constexpr float kKeepAtFull = 0.85f;  // nearer to the file's size than this, it is kept as it is
 constexpr size_t kMaxDamageRects = 6;
 constexpr float kStillPx = 0.5f;  // what moved less than this lands on the same pixels
 constexpr int kPrescaleKeepFrames = 90;  // a scaled copy nobody drew for this long is let go
@@ -113,6 +114,16 @@ int Renderer::picturesHeld() const {
   int n = 0;
   for (const auto& cache : pictures_)
     for (const auto& [k, p] : cache) n += p.tex != nullptr;
+  return n;
+}
+
+int64_t Renderer::pictureTexels() const {
+  int64_t n = 0;
+  for (const auto& cache : pictures_)
+    for (const auto& [k, p] : cache) {
+      int w = 0, h = 0;
+      if (p.tex && SDL_QueryTexture(p.tex, nullptr, nullptr, &w, &h) == 0) n += int64_t(w) * h;
+    }
   return n;
 }
 
@@ -541,9 +552,11 @@ bool Renderer::copy(SDL_Texture* tex, const Affine& world, const Box& b, float u
   return true;
 }
 
-SDL_Texture* Renderer::loadTexture(const std::string& file, bool* opaque) {
+SDL_Texture* Renderer::loadTexture(const std::string& file, bool* opaque, float keep, int* fileW, int* fileH) {
   SDL_Surface* s = IMG_Load(file.c_str());
   if (!s) return nullptr;
+  *fileW = s->w;
+  *fileH = s->h;
   *opaque = !SDL_ISPIXELFORMAT_ALPHA(s->format->format) && s->format->palette == nullptr;
   // Pictures without alpha (the JPEG backgrounds) as ARGB8888: SDL's software renderer takes a
   // much slower path for RGB888 sources.
@@ -552,6 +565,20 @@ SDL_Texture* Renderer::loadTexture(const std::string& file, bool* opaque) {
     SDL_FreeSurface(s);
     s = c;
     if (!s) return nullptr;
+  }
+  // A high-resolution picture on a screen of fewer pixels than it has is kept at the size it
+  // shows at: the same sharpness for a fraction of the memory.
+  if (keep < kKeepAtFull) {
+    int w = std::max(1, int(std::ceil(float(s->w) * keep))), h = std::max(1, int(std::ceil(float(s->h) * keep)));
+    if (SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+      if (SDL_SoftStretchLinear(s, nullptr, small, nullptr) == 0) {
+        SDL_FreeSurface(s);
+        s = small;
+      } else {
+        SDL_FreeSurface(small);
+      }
+    }
   }
   SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
   SDL_FreeSurface(s);
@@ -570,11 +597,10 @@ const Renderer::Picture* Renderer::picture(const std::string& path) {
   bool hi = false;
   std::string file = resolvePicture(res_, path, wantHi, &hi);
   if (!file.empty()) {
-    p.tex = loadTexture(file, &p.opaque);
+    int w = 0, h = 0;  // of the file
+    p.tex = loadTexture(file, &p.opaque, hi ? std::min(1.f, m_.pxPerUnit / 2) : 1.f, &w, &h);
     ++pictureLoads_;
     if (p.tex) {
-      int w = 0, h = 0;
-      SDL_QueryTexture(p.tex, nullptr, nullptr, &w, &h);
       opaqueTex_[p.tex] = p.opaque;
       SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
       p.w1x = hi ? float(w) / 2 : float(w);

@@ -79,7 +79,8 @@ class Renderer : public Canvas {
   int textRasters() const { return textRasters_; }
   int drawCalls() const { return drawCalls_; }
   int framesDrawn() const { return framesDrawn_; }
-  int picturesHeld() const;  // textures of pictures now loaded
+  int picturesHeld() const;      // textures of pictures now loaded
+  int64_t pictureTexels() const;  // and their pixels
   SDL_Renderer* sdl() const { return r_; }
 
  private:
@@ -89,7 +90,8 @@ class Renderer : public Canvas {
     bool opaque = false;     // no alpha channel: drawn without blending while fully opaque
     uint64_t used = 0;       // the last frame that drew it
   };
-  SDL_Texture* loadTexture(const std::string& file, bool* opaque);
+  // The texture of a file (`keep`: the share of its pixels to keep on each side), and its size.
+  SDL_Texture* loadTexture(const std::string& file, bool* opaque, float keep, int* fileW, int* fileH);
   struct TextTex {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -162,6 +163,23 @@ TEST(PictureCache, ASceneTakesItsPicturesWithItWhenItGoes) {
   scenes.go("a");
   h.engine().render();
   EXPECT_EQ(r.pictureLoads(), loads + 1) << "it is read again when it comes back";
+}
+
+TEST(PictureCache, AHighResolutionPictureIsHeldAtTheSizeItShowsAt) {
+  HarnessOpts o = fixtures();
+  o.pixelW = 1620;  // 1.35 pixels a unit: the @2x files, shown at 0.675 of their size
+  o.pixelH = 1080;
+  Harness h(o);
+  auto img = newImage(nullptr, "pics/big.png", 200, 200);  // the file's left half red, right half blue
+  img->x = 300;
+  img->y = 300;
+  h.engine().render();
+  EXPECT_EQ(h.engine().renderer().pictureTexels(), 270 * 270) << "400 x 400 texels kept as 270 x 270";
+  auto px = pixels(h);
+  auto at = [&](float ux, float uy) { return px[size_t(std::lround(uy * 1.35f)) * 1620 + size_t(std::lround(ux * 1.35f))]; };
+  EXPECT_EQ(at(210, 300) >> 16 & 255, 0xf0u) << "red on the left";
+  EXPECT_EQ(at(390, 300) & 255, 0xf0u) << "blue on the right";
+  EXPECT_EQ(at(198, 300) & 0xffffff, 0u) << "nothing outside";
 }
 
 }  // namespace
