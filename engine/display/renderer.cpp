@@ -20,7 +20,7 @@ constexpr int64_t kPrescaleMaxPixels = 4096 * 2160;  // about 35 MB of scaled co
 constexpr int kPrescaleSteadyFrames = 8;
 constexpr float kKeepAtFull = 0.85f;  // nearer to the file's size than this, it is kept as it is
 constexpr size_t kMaxDamageRects = 6;
-constexpr float kStillPx = 0.5f;  // what moved less than this lands on the same pixels
+constexpr float kStillPx = 1.0f;  // what moved less than a pixel is not drawn again
 constexpr int kPrescaleKeepFrames = 90;  // a scaled copy nobody drew for this long is let go
 // SDL 2.26's software rasteriser interpolates texture coordinates in 32-bit integers: twice a
 // triangle's area in pixels times the texture's size overflows them past about 7e8 (found by
@@ -83,7 +83,8 @@ void Renderer::dropTextures() {
   cmds_.clear();
   verts_.clear();
   idx_.clear();
-  batchV0_ = batchI0_ = 0;
+  src_.clear();
+  batchV0_ = batchI0_ = batchS0_ = 0;
   batchTex_ = nullptr;
   batchTexSize_ = 0;
   for (auto& cache : pictures_) {
@@ -215,7 +216,8 @@ bool Renderer::renderTree(const DisplayObject& root, Color clear, bool force) {
   cmds_.clear();
   verts_.clear();
   idx_.clear();
-  batchV0_ = batchI0_ = 0;
+  src_.clear();
+  batchV0_ = batchI0_ = batchS0_ = 0;
   batchTex_ = nullptr;
   clips_.clear();
   clipPx_ = {0, 0, -1, -1};
@@ -255,23 +257,27 @@ bool Renderer::renderTree(const DisplayObject& root, Color clear, bool force) {
   SDL_SetRenderDrawColor(r_, byte(clear.r), byte(clear.g), byte(clear.b), byte(clear.a));
   drawCalls_ = 0;
   if (partial) {
+    // The changed areas show the frame as the window will then hold it: what changed as it is
+    // now, and what moved less than half a pixel where it was drawn, as it still stands around
+    // the areas.
+    keepDrawn(false);
     for (const SDL_Rect& r : damageRects_) {
       SDL_RenderSetClipRect(r_, &r);
       SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
       SDL_RenderFillRect(r_, &r);
       SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-      execute(0, &r);
+      execute(lastCmds_, lastVerts_, lastIdx_, lastBounds_, &r);
     }
   } else {
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_RenderClear(r_);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    execute(0, nullptr);
+    execute(cmds_, verts_, idx_, bounds_, nullptr);
+    keepDrawn(true);
   }
   SDL_RenderSetClipRect(r_, nullptr);
   ++framesDrawn_;
   trimPrescaled();
-  keepDrawn(whole);
   lastClear_ = clear;
   lastEpoch_ = texEpoch_;
   lastValid_ = true;
@@ -309,16 +315,15 @@ bool Renderer::same(const Cmd& a, const Cmd& b, float tol) const {
   if (a.isCopy)
     return SDL_RectEquals(&a.src, &b.src) && near(a.dst.x, b.dst.x) && near(a.dst.y, b.dst.y) &&
            near(a.dst.x + a.dst.w, b.dst.x + b.dst.w) && near(a.dst.y + a.dst.h, b.dst.y + b.dst.h);
-  if (a.v1 - a.v0 != b.v1 - b.v0 || a.i1 - a.i0 != b.i1 - b.i0 ||
-      !std::equal(idx_.begin() + a.i0, idx_.begin() + a.i1, lastIdx_.begin() + b.i0))
-    return false;
-  // Texture coordinates within a texel (a clipped edge slides); a new sprite frame is far more.
-  float uvTol = tol > 0 ? 1.f / std::max(a.texSize, 1.f) : 0.f;
-  for (int i = 0; i < a.v1 - a.v0; ++i) {
-    const SDL_Vertex& p = verts_[size_t(a.v0 + i)];
-    const SDL_Vertex& q = lastVerts_[size_t(b.v0 + i)];
-    if (!near(p.position.x, q.position.x) || !near(p.position.y, q.position.y) || !sameCol(p.color, q.color) ||
-        std::fabs(p.tex_coord.x - q.tex_coord.x) > uvTol || std::fabs(p.tex_coord.y - q.tex_coord.y) > uvTol)
+  // Shapes are compared as they were given, before clipping: where a turning picture crosses
+  // the screen's edge, the cut slides along the edge far faster than the picture moves.
+  if (a.s1 - a.s0 != b.s1 - b.s0) return false;
+  float uvTol = tol > 0 ? 1.f / std::max(a.texSize, 1.f) : 0.f;  // a texel; a new sprite frame is more
+  for (int i = 0; i < a.s1 - a.s0; ++i) {
+    const PolyVertex& p = src_[size_t(a.s0 + i)];
+    const PolyVertex& q = lastSrc_[size_t(b.s0 + i)];
+    if (!near(p.x, q.x) || !near(p.y, q.y) || p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a ||
+        std::fabs(p.u - q.u) > uvTol || std::fabs(p.v - q.v) > uvTol)
       return false;
   }
   return true;
@@ -358,33 +363,14 @@ bool Renderer::damage(const Color& clear) {
       dmg_.back() = join(dmg_.back(), last);
     }
   };
-  auto meets = [&](const Box& b) {
-    for (const Box& d : dmg_)
-      if (overlap(d, b)) return true;
-    return false;
-  };
   // What moved by half a pixel or more, or changed in any other way, is drawn again where it is
   // and where it was.
   redraw_.assign(n, false);
-  std::vector<bool> moved(n, false);
   for (size_t k = 0; k < n; ++k) {
-    if (same(cmds_[k], lastCmds_[k], 0.f)) continue;
-    moved[k] = true;
     if (same(cmds_[k], lastCmds_[k], kStillPx)) continue;
     redraw_[k] = true;
     add(bounds_[k]);
     add(lastBounds_[k]);
-  }
-  // Anything that moved a little and lies in those areas is drawn afresh too, whole, so that no
-  // edge of an area cuts through an object drawn at two places.
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (size_t k = 0; k < n; ++k) {
-      if (!moved[k] || redraw_[k] || !(meets(bounds_[k]) || meets(lastBounds_[k]))) continue;
-      redraw_[k] = grew = true;
-      add(bounds_[k]);
-      add(lastBounds_[k]);
-    }
   }
   return true;
 }
@@ -394,6 +380,7 @@ void Renderer::keepDrawn(bool whole) {
     std::swap(cmds_, lastCmds_);
     std::swap(verts_, lastVerts_);
     std::swap(idx_, lastIdx_);
+    std::swap(src_, lastSrc_);
     std::swap(bounds_, lastBounds_);
     return;
   }
@@ -401,6 +388,7 @@ void Renderer::keepDrawn(bool whole) {
   std::vector<Cmd> c;
   std::vector<SDL_Vertex> v;
   std::vector<int> i;
+  std::vector<PolyVertex> sv;
   std::vector<Box> b;
   c.reserve(cmds_.size());
   b.reserve(cmds_.size());
@@ -409,9 +397,13 @@ void Renderer::keepDrawn(bool whole) {
     Cmd cmd = now ? cmds_[k] : lastCmds_[k];
     const auto& vs = now ? verts_ : lastVerts_;
     const auto& is = now ? idx_ : lastIdx_;
-    int v0 = int(v.size()), i0 = int(i.size());
+    const auto& ss = now ? src_ : lastSrc_;
+    int v0 = int(v.size()), i0 = int(i.size()), s0 = int(sv.size());
     v.insert(v.end(), vs.begin() + cmd.v0, vs.begin() + cmd.v1);
     i.insert(i.end(), is.begin() + cmd.i0, is.begin() + cmd.i1);
+    sv.insert(sv.end(), ss.begin() + cmd.s0, ss.begin() + cmd.s1);
+    cmd.s1 = s0 + (cmd.s1 - cmd.s0);
+    cmd.s0 = s0;
     cmd.v1 = v0 + (cmd.v1 - cmd.v0);
     cmd.v0 = v0;
     cmd.i1 = i0 + (cmd.i1 - cmd.i0);
@@ -422,17 +414,19 @@ void Renderer::keepDrawn(bool whole) {
   lastCmds_ = std::move(c);
   lastVerts_ = std::move(v);
   lastIdx_ = std::move(i);
+  lastSrc_ = std::move(sv);
   lastBounds_ = std::move(b);
 }
 
-void Renderer::execute(size_t from, const SDL_Rect* only) {
+void Renderer::execute(const std::vector<Cmd>& cmds, const std::vector<SDL_Vertex>& verts,
+                       const std::vector<int>& idx, const std::vector<Box>& bounds, const SDL_Rect* only) {
   SDL_Rect clip{0, 0, -1, -1};
   bool first = true;
-  for (size_t k = from; k < cmds_.size(); ++k) {
-    const Cmd& c = cmds_[k];
+  for (size_t k = 0; k < cmds.size(); ++k) {
+    const Cmd& c = cmds[k];
     SDL_Rect want = c.clip;
     if (only) {
-      const Box& b = bounds_[k];
+      const Box& b = bounds[k];
       if (b.xMax <= float(only->x) || b.yMax <= float(only->y) || b.xMin >= float(only->x + only->w) ||
           b.yMin >= float(only->y + only->h))
         continue;  // outside the changed area
@@ -461,7 +455,7 @@ void Renderer::execute(size_t from, const SDL_Rect* only) {
         SDL_SetTextureColorMod(c.tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(c.tex, 255);
       }
-      rc = SDL_RenderGeometry(r_, c.tex, verts_.data() + c.v0, c.v1 - c.v0, idx_.data() + c.i0, c.i1 - c.i0);
+      rc = SDL_RenderGeometry(r_, c.tex, verts.data() + c.v0, c.v1 - c.v0, idx.data() + c.i0, c.i1 - c.i0);
     }
     if (rc == 0) ++drawCalls_;
   }
@@ -489,18 +483,22 @@ void Renderer::flush() {
     c.v1 = int(verts_.size());
     c.i0 = batchI0_;
     c.i1 = int(idx_.size());
+    c.s0 = batchS0_;
+    c.s1 = int(src_.size());
     c.texSize = batchTexSize_;
     cmds_.push_back(c);
   }
   batchV0_ = int(verts_.size());
   batchI0_ = int(idx_.size());
+  batchS0_ = int(src_.size());
   batchOpaque_ = opaque(batchTex_);
   if (!inFrame_ && !cmds_.empty()) {  // drawing outside a frame: at once
-    execute(0, nullptr);
+    execute(cmds_, verts_, idx_, bounds_, nullptr);
     cmds_.clear();
     verts_.clear();
     idx_.clear();
-    batchV0_ = batchI0_ = 0;
+    src_.clear();
+    batchV0_ = batchI0_ = batchS0_ = 0;
     releaseDoomed();
     lastValid_ = false;
   }
@@ -632,6 +630,7 @@ void Renderer::quad(SDL_Texture* tex, const Affine& world, const Box& b, float u
 }
 
 void Renderer::polygon(const PolyVertex* in, int n) {
+  src_.insert(src_.end(), in, in + n);
   const Box& w = window_;
   bool inside = true;
   for (int i = 0; i < n; ++i) {

@@ -116,12 +116,14 @@ class Renderer : public Canvas {
             SDL_Color col);
   void destroy(SDL_Texture* tex);
   bool opaque(SDL_Texture* tex) const;
-  void execute(size_t from, const SDL_Rect* only);
+  struct Cmd;
+  // Draws the commands, only within `only` when given (`bounds` then cull them).
+  void execute(const std::vector<Cmd>& cmds, const std::vector<SDL_Vertex>& verts, const std::vector<int>& idx,
+               const std::vector<Box>& bounds, const SDL_Rect* only);
   void releaseDoomed();
 
   // The area that differs from the last frame drawn (empty: none); false when all of it may.
   bool damage(const Color& clear);
-  struct Cmd;
   bool same(const Cmd& a, const Cmd& b, float tol) const;
   SDL_Texture* prescaled(const Cmd& c);
   void trimPrescaled();
@@ -150,6 +152,7 @@ class Renderer : public Canvas {
     bool opaque = false;          // drawn without blending
     bool isCopy = false;
     int v0 = 0, v1 = 0, i0 = 0, i1 = 0;  // geometry: ranges in verts_ and idx_
+    int s0 = 0, s1 = 0;                  // and of the shapes as given, in src_
     SDL_Rect src{};                       // copy: texels
     SDL_FRect dst{};                      // copy: pixels
     SDL_Color col{255, 255, 255, 255};
@@ -170,7 +173,8 @@ class Renderer : public Canvas {
   bool inFrame_ = false;
   uint64_t texEpoch_ = 0, lastEpoch_ = 0;  // bumped whenever a texture is destroyed
   SDL_Rect clipPx_{0, 0, -1, -1};
-  int batchV0_ = 0, batchI0_ = 0;
+  int batchV0_ = 0, batchI0_ = 0, batchS0_ = 0;
+  std::vector<PolyVertex> src_, lastSrc_;
   bool batchOpaque_ = false;  // every vertex of the batch fully opaque on an opaque texture
   SDL_Texture* batchTex_ = nullptr;
   float batchTexSize_ = 0;  // the larger side of batchTex_ in texels

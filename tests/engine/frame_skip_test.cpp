@@ -54,7 +54,7 @@ int differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
   return n;
 }
 
-TEST(FrameSkip, AFrameIsDrawnOnlyWhenSomethingMovedHalfAPixelOrChanged) {
+TEST(FrameSkip, AFrameIsDrawnOnlyWhenSomethingMovedAPixelOrChanged) {
   Harness h(fixtures());
   Renderer& r = h.engine().renderer();
   auto img = newImage(nullptr, "pics/one.png", 40, 40);
@@ -64,10 +64,10 @@ TEST(FrameSkip, AFrameIsDrawnOnlyWhenSomethingMovedHalfAPixelOrChanged) {
   int drawn = r.framesDrawn();
   h.engine().render();
   EXPECT_EQ(r.framesDrawn(), drawn) << "nothing changed";
-  img->x += 0.3f;
+  img->x += 0.6f;
   h.engine().render();
-  EXPECT_EQ(r.framesDrawn(), drawn) << "a third of a pixel lands on the same pixels";
-  img->x += 0.3f;  // 0.6 from where it was drawn
+  EXPECT_EQ(r.framesDrawn(), drawn) << "less than a pixel is not drawn again";
+  img->x += 0.6f;  // 1.2 from where it was drawn
   h.engine().render();
   EXPECT_EQ(r.framesDrawn(), drawn + 1);
   img->alpha = 0.99f;
@@ -82,12 +82,15 @@ TEST(FrameSkip, AFrameDrawnWhereItChangedShowsWhatAWholeRedrawShows) {
   struct Case {
     const char* what;
     std::function<void(std::vector<Ref<DisplayObject>>&)> change;
+    // What moved too little to be drawn again stays where it was drawn: the whole redraw that
+    // the frame is compared with puts it back there.
+    std::function<void(std::vector<Ref<DisplayObject>>&)> unseen = nullptr;
   };
   const Case cases[] = {
       {"a picture moves", [](auto& o) { o[1]->x += 7; }},
       {"a picture turns", [](auto& o) { o[2]->rotation += 4; }},
       {"a turned picture moves a little, beside one that moves more",
-       [](auto& o) { o[2]->x += 0.4f, o[1]->y += 5; }},
+       [](auto& o) { o[2]->x += 0.6f, o[1]->y += 5; }, [](auto& o) { o[2]->x -= 0.6f; }},
       {"a picture fades", [](auto& o) { o[1]->alpha = 0.5f; }},
       {"a text changes", [](auto& o) { static_cast<Text*>(o[3].get())->setText("Other words"); }},
       {"a picture hides", [](auto& o) { o[1]->isVisible = false; }},
@@ -116,6 +119,7 @@ TEST(FrameSkip, AFrameDrawnWhereItChangedShowsWhatAWholeRedrawShows) {
     c.change(o);
     h.engine().render();
     auto part = pixels(h);
+    if (c.unseen) c.unseen(o);
     h.engine().renderer().invalidate();
     h.engine().render();
     EXPECT_EQ(differing(part, pixels(h)), 0);
