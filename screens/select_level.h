@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/timers.h"
 #include "engine/core/types.h"
@@ -24,6 +25,9 @@ std::unique_ptr<eng::Scene> makeSelectLevel();
 
 // Tile order on the strip, six a row: math, language, science.
 const std::array<std::string, 18>& menuTileOrder();
+
+// The pictures the menu draws in its first frame, for warming them up before it is built.
+std::vector<std::string> menuPictures();
 
 // Where the tiles go for one screen shape.
 struct MenuLayout {

@@ -13,6 +13,7 @@
 #include "engine/scene/scenes.h"
 #include "kit/xp.h"
 #include "screens/screen_metrics.h"
+#include "screens/select_level.h"
 
 namespace screens {
 
@@ -44,6 +45,7 @@ class Splash : public eng::Scene {
     summer_->name = "splash.summer";
     title_->name = "splash.title";
     logo_->name = "splash.logo";
+    warmMenuPictures();
   }
 
   void show(eng::ScenePhase phase) override {
@@ -95,7 +97,27 @@ class Splash : public eng::Scene {
                      &scope());
   }
 
+  // The menu's pictures are decoded on their first draw: drawn here one a frame, a speck under
+  // the backdrop, they are ready when the menu is built instead of all decoding in its first frame.
+  void warmMenuPictures() {
+    auto& e = eng::Engine::current();
+    warm_ = menuPictures();
+    e.onFrame(
+        [this] {
+          if (warmed_ >= warm_.size()) return;
+          auto img = eng::newImage(nullptr, warm_[warmed_++], 1, 1);
+          img->x = screenMiddleX;
+          img->y = screenMiddleY;
+          img->alpha = 1.f / 255;
+          img->name = "splash.warm";
+          view().insert(0, img);
+        },
+        &scope());
+  }
+
   eng::Ref<eng::Image> summer_, title_, logo_;
+  std::vector<std::string> warm_;
+  size_t warmed_ = 0;
 };
 
 }  // namespace
