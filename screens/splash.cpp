@@ -104,7 +104,7 @@ class Splash : public eng::Scene {
     warm_ = menuPictures();
     e.onFrame(
         [this] {
-          if (warmed_ >= warm_.size()) return;
+          if (++frames_ <= kWarmAfter || warmed_ >= warm_.size()) return;  // the first frames stay light
           auto img = eng::newImage(nullptr, warm_[warmed_++], 1, 1);
           img->x = screenMiddleX;
           img->y = screenMiddleY;
@@ -118,6 +118,8 @@ class Splash : public eng::Scene {
   eng::Ref<eng::Image> summer_, title_, logo_;
   std::vector<std::string> warm_;
   size_t warmed_ = 0;
+  int frames_ = 0;
+  static constexpr int kWarmAfter = 5;
 };
 
 }  // namespace
