@@ -29,6 +29,7 @@ const char* const kGames[] = {"senses", "addsub", "animals", "body", "compare", 
                               "photosynth", "sight", "counting", "spelling", "verbnoun", "bingo"};
 
 struct GameRun {
+  bool known = true;  // the build has the game
   std::string scene;
   double wallPerVirtualS = -1, longestMs = -1;
 };
@@ -42,6 +43,10 @@ GameRun run(const std::string& game, int seconds) {
   eng::testing::Harness h(o);
   auto session = app::start(h.engine(), {});
   h.advance(5000);  // splash, then the strip slides in
+  if (!h.engine().scenes().has(game)) {
+    out.known = false;
+    return out;
+  }
   auto* strip = dynamic_cast<eng::ScrollView*>(h.find("tileStrip"));
   auto* tile = h.find("tile_" + game);
   if (!strip || !tile) return out;
@@ -89,6 +94,10 @@ int main(int argc, char** argv) {
   std::string heaviestGame, longestGame;
   for (const char* g : kGames) {
     GameRun r = run(g, seconds);
+    if (!r.known) {
+      std::printf("%-13s not in this build\n", g);
+      continue;
+    }
     std::printf("%-13s scene %-13s %7.1f ms per virtual s, longest frame %6.1f ms\n", g, r.scene.c_str(),
                 r.wallPerVirtualS, r.longestMs);
     std::fflush(stdout);
