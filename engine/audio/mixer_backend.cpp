@@ -15,6 +15,9 @@
 // clip still decoding waits for just that clip.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <condition_variable>
 #include <cstdio>
@@ -190,6 +193,15 @@ class MixerBackend : public AudioBackend {
       if (!c) SDL_Log("audio: cannot decode %s: %s", job.file.c_str(), err.c_str());
       done_.push_back({job.handle, std::move(job.file), c});
       doneCv_.notify_all();
+#if defined(__GLIBC__)
+      // The decoders' scratch memory sits in this thread's own malloc arena, which glibc keeps
+      // resident; hand it back once the batch is done.
+      if (jobs_.empty()) {
+        lock.unlock();
+        malloc_trim(0);
+        lock.lock();
+      }
+#endif
     }
   }
 
