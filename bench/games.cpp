@@ -18,6 +18,7 @@
 #include "app/startup.h"
 #include "bench/results.h"
 #include "engine/display/display_object.h"
+#include "engine/display/renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/testing/harness.h"
 #include "engine/widgets/scroll_view.h"
@@ -32,6 +33,8 @@ struct GameRun {
   bool known = true;  // the build has the game
   std::string scene;
   double wallPerVirtualS = -1, longestMs = -1;
+  double longestStepMs = 0, longestRenderMs = 0;  // the longest frame's logic and drawing
+  int longestLoads = 0, longestRasters = 0;       // pictures decoded and texts rastered in it
 };
 
 GameRun run(const std::string& game, int seconds) {
@@ -62,13 +65,23 @@ GameRun run(const std::string& game, int seconds) {
   h.touch(1, eng::Phase::Ended, p.x, p.y);
   const int frames = seconds * e.fps();
   double total = 0, longest = 0;
+  auto& r = e.renderer();
   for (int i = 0; i < frames; ++i) {
+    int loads = r.pictureLoads(), rasters = r.textRasters();
     auto t0 = std::chrono::steady_clock::now();
     e.step();
+    auto t1 = std::chrono::steady_clock::now();
     e.render();
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    auto t2 = std::chrono::steady_clock::now();
+    double ms = std::chrono::duration<double, std::milli>(t2 - t0).count();
     total += ms;
-    longest = std::max(longest, ms);
+    if (ms > longest) {
+      longest = ms;
+      out.longestStepMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+      out.longestRenderMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
+      out.longestLoads = r.pictureLoads() - loads;
+      out.longestRasters = r.textRasters() - rasters;
+    }
   }
   out.scene = e.scenes().current();
   out.wallPerVirtualS = total / seconds;
@@ -98,8 +111,10 @@ int main(int argc, char** argv) {
       std::printf("%-13s not in this build\n", g);
       continue;
     }
-    std::printf("%-13s scene %-13s %7.1f ms per virtual s, longest frame %6.1f ms\n", g, r.scene.c_str(),
-                r.wallPerVirtualS, r.longestMs);
+    std::printf("%-13s scene %-13s %7.1f ms per virtual s, longest frame %6.1f ms (logic %.1f, drawing %.1f with "
+                "%d pictures decoded, %d texts rastered)\n",
+                g, r.scene.c_str(), r.wallPerVirtualS, r.longestMs, r.longestStepMs, r.longestRenderMs,
+                r.longestLoads, r.longestRasters);
     std::fflush(stdout);
     bool entered = r.scene == g;
     bench::result(std::string("game ") + g + ", wall time per virtual second at 1422x800",
