@@ -45,7 +45,7 @@ class Splash : public eng::Scene {
     summer_->name = "splash.summer";
     title_->name = "splash.title";
     logo_->name = "splash.logo";
-    warmMenuPictures();
+    warmPictures();
   }
 
   void show(eng::ScenePhase phase) override {
@@ -97,11 +97,13 @@ class Splash : public eng::Scene {
                      &scope());
   }
 
-  // The menu's pictures are decoded on their first draw: drawn here one a frame, a speck under
-  // the backdrop, they are ready when the menu is built instead of all decoding in its first frame.
-  void warmMenuPictures() {
+  // Pictures are decoded on their first draw: drawn here one a frame, a speck under the backdrop,
+  // the splash's own title pictures and then the menu's are ready before they show, instead of
+  // decoding all at once in the frame they first appear.
+  void warmPictures() {
     auto& e = eng::Engine::current();
-    warm_ = menuPictures();
+    warm_ = {"images/bg/summer.jpg", "images/splash.png"};
+    for (auto& p : menuPictures()) warm_.push_back(p);
     e.onFrame(
         [this] {
           if (++frames_ <= kWarmAfter || warmed_ >= warm_.size()) return;  // the first frames stay light
