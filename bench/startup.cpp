@@ -3,6 +3,7 @@
 // the first through the splash and the menu, peak RSS in the first 10 s, and the CPU the idle menu
 // costs over 10 s. Where TuxMath is installed it runs in the same rounds, interleaved, and sets the
 // idle and memory goals. Frame times come from the binary's PELLUX_FRAME_LOG lines.
+// PELLUX_BENCH_ROUNDS sets the rounds (3), PELLUX_BENCH_BINARY times another build of pellux.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -173,7 +174,9 @@ std::vector<Frame> readFrames(const std::string& path) {
 }
 
 struct PelluxRound {
-  double firstFrame = -1, menuShown = -1, longestSplash = -1, longestMenu = -1, idleCpu = -1, peakRss = -1;
+  double firstFrame = -1, menuShown = -1, idleCpu = -1, peakRss = -1;
+  // Longest frames: the splash, the menu's first second (its building and first draws), the rest.
+  double longestSplash = -1, longestMenuBuild = -1, longestMenu = -1;
 };
 
 const char* kMenu = "selectLevel";
@@ -225,10 +228,11 @@ PelluxRound runPellux(const std::string& binary, const std::string& assets, cons
   if (frames.size() >= 2) r.firstFrame = frames[1].ms - t0;  // the loop is back after drawing frame 1
   int seen = 0;
   for (size_t i = 0; i < frames.size(); ++i) {
-    if (frames[i].scene == kMenu && ++seen == 2) r.menuShown = frames[i].ms - t0;
+    bool menu = frames[i].scene == kMenu;
+    if (menu && ++seen == 2) r.menuShown = frames[i].ms - t0;
     if (i < 2) continue;
     double gap = frames[i].ms - frames[i - 1].ms;
-    double& worst = frames[i].scene == kMenu ? r.longestMenu : r.longestSplash;
+    double& worst = !menu ? r.longestSplash : seen <= 30 ? r.longestMenuBuild : r.longestMenu;
     worst = std::max(worst, gap);
   }
   return r;
@@ -277,6 +281,7 @@ double worstOf(const std::vector<double>& v) { return v.empty() ? -1 : *std::max
 
 int main(int argc, char** argv) {
   std::string binary = PELLUX_BINARY, assets = PELLUX_ASSETS;
+  if (const char* b = std::getenv("PELLUX_BENCH_BINARY")) binary = b;  // another build, to compare
   int rounds = 3;
   if (const char* n = std::getenv("PELLUX_BENCH_ROUNDS")) rounds = std::max(1, std::atoi(n));
   Xvfb x;
@@ -288,16 +293,18 @@ int main(int argc, char** argv) {
   fs::path dir = fs::temp_directory_path() / ("pellux-bench-app-" + std::to_string(getpid()));
   if (!prepareDocuments(binary, assets, dir / "docs")) std::printf("startup: the documents were not prepared\n");
   std::string tuxmath = which("tuxmath");
-  std::vector<double> first, menu, splashWorst, menuWorst, idle, rss, tuxIdle, tuxRss;
+  std::vector<double> first, menu, splashWorst, buildWorst, menuWorst, idle, rss, tuxIdle, tuxRss;
   for (int i = 0; i < rounds; ++i) {
     PelluxRound p = runPellux(binary, assets, x.display, dir);
-    std::printf("round %d: first frame %.0f ms, menu %.0f ms, longest frame splash %.0f / menu %.0f ms, idle %.2f s, "
-                "peak RSS %.0f MiB\n",
-                i + 1, p.firstFrame, p.menuShown, p.longestSplash, p.longestMenu, p.idleCpu, p.peakRss);
+    std::printf("round %d: first frame %.0f ms, menu %.0f ms, longest frame splash %.0f / menu's first second %.0f / "
+                "menu after %.0f ms, idle %.2f s, peak RSS %.0f MiB\n",
+                i + 1, p.firstFrame, p.menuShown, p.longestSplash, p.longestMenuBuild, p.longestMenu, p.idleCpu,
+                p.peakRss);
     first.push_back(p.firstFrame);
     menu.push_back(p.menuShown);
     splashWorst.push_back(p.longestSplash);
     menuWorst.push_back(p.longestMenu);
+    buildWorst.push_back(p.longestMenuBuild);
     idle.push_back(p.idleCpu);
     rss.push_back(p.peakRss);
     if (!tuxmath.empty()) {
@@ -310,13 +317,16 @@ int main(int argc, char** argv) {
   }
   fs::remove_all(dir);
   double f = median(first), m = median(menu), ic = median(idle), r = median(rss);
-  double ws = worstOf(splashWorst), wm = worstOf(menuWorst);
+  double ws = worstOf(splashWorst), wb = worstOf(buildWorst), wm = worstOf(menuWorst);
   double ti = median(tuxIdle), tr = median(tuxRss);
   std::string n = " (median of " + std::to_string(rounds) + ")";
   bench::result("start-up to first frame drawn, real binary" + n, "< 150 ms", bench::fmt("%.0f ms", f), f >= 0 && f < 150);
   bench::result("start-up to the menu shown" + n, "splash 3.25 s + 0.25 s", bench::fmt("%.0f ms", m), m >= 0 && m < 3500);
   bench::result("longest frame after the first, splash (worst round)", "< 50 ms", bench::fmt("%.0f ms", ws), ws >= 0 && ws < 50);
-  bench::result("longest frame, menu build and idle (worst round)", "< 50 ms", bench::fmt("%.0f ms", wm), wm >= 0 && wm < 50);
+  bench::result("longest frame, the menu's first second: built, first drawn (worst round)", "< 50 ms",
+                bench::fmt("%.0f ms", wb), wb >= 0 && wb < 50);
+  bench::result("longest frame, the menu from then on, idle (worst round)", "< 50 ms", bench::fmt("%.0f ms", wm),
+                wm >= 0 && wm < 50);
   if (ti > 0) {
     bench::result("idle menu CPU per 10 s, software renderer" + n, bench::fmt("<= 2x TuxMath's %.2f s", ti),
                   bench::fmt("%.2f s", ic) + bench::fmt(" (%.1fx)", ic / ti), ic >= 0 && ic <= 2 * ti);
