@@ -5,9 +5,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <ctime>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,7 +20,9 @@
 #include "app/script_file.h"
 #include "app/startup.h"
 #include "engine/core/engine.h"
+#include "engine/anim/scope.h"
 #include "engine/device/files.h"
+#include "engine/scene/scenes.h"
 
 namespace {
 
@@ -66,6 +72,25 @@ std::string besideBinary(const char* argv0, const std::string& name) {
   std::string p = argv0 ? argv0 : "";
   size_t slash = p.rfind('/');
   return (slash == std::string::npos ? std::string(".") : p.substr(0, slash)) + "/" + name;
+}
+
+// PELLUX_FRAME_LOG=FILE: one line per frame, "frame N MS SCENE" with MS on the monotonic clock,
+// for the benches that time the real binary. Written out once a second, off when unset.
+void logFrames(eng::Engine& engine, eng::Scope& scope) {
+  const char* path = std::getenv("PELLUX_FRAME_LOG");
+  if (!path || !*path) return;
+  std::FILE* f = std::fopen(path, "w");
+  if (!f) return;
+  std::shared_ptr<std::FILE> out(f, std::fclose);
+  engine.onFrame(
+      [&engine, out] {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        std::fprintf(out.get(), "frame %lld %.3f %s\n", (long long)engine.frame(),
+                     double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6, engine.scenes().current().c_str());
+        if (engine.frame() % engine.fps() == 0) std::fflush(out.get());
+      },
+      &scope);
 }
 
 }  // namespace
@@ -134,6 +159,8 @@ int main(int argc, char** argv) {
     } else if (opt.headless) {
       return fail("--headless needs a --script to drive it", 2);
     } else {
+      eng::Scope frameLog;
+      logFrames(engine, frameLog);
       engine.run();
     }
   } catch (const std::exception& e) {

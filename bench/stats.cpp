@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/results.h"
 #include "core/log.h"
 #include "core/stats.h"
 #include "engine/device/clock.h"
@@ -149,6 +150,29 @@ void BM_TileStars(benchmark::State& state) {
 }
 BENCHMARK(BM_TileStars)->Iterations(30)->Unit(benchmark::kMillisecond);
 
+// The worst of a counter over the runs whose name starts with `prefix`, or -1.
+double worst(const bench::Collect& c, const std::string& prefix, const std::string& counter) {
+  double w = -1;
+  for (const auto& [name, counters] : c.counters)
+    if (name.rfind(prefix, 0) == 0)
+      if (auto it = counters.find(counter); it != counters.end()) w = std::max(w, it->second);
+  return w;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::Collect collect;
+  benchmark::RunSpecifiedBenchmarks(&collect);
+  benchmark::Shutdown();
+  double report = worst(collect, "BM_AllReportFigures", "max_ms");
+  if (report >= 0)
+    bench::result("all report figures, 6 learners x 3 years, slowest pass", "< 20 ms", bench::fmt("%.1f ms", report),
+                  report < 20);
+  double answer = worst(collect, "BM_RecordAnswer/1", "max_ms");
+  if (answer >= 0)
+    bench::result("recording an answer, worst case (full database)", "< 2 ms", bench::fmt("%.2f ms", answer),
+                  answer < 2);
+  return 0;
+}

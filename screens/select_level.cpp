@@ -572,6 +572,18 @@ MenuLayout menuLayout(float screenW, float screenH, bool extraWide) {
   return {340, 225, 230, -30, 1.45f};
 }
 
+std::vector<std::string> menuPictures() {
+  std::vector<std::string> out = {"images/bg/summer/bg.jpg", "images/bg/summer/clouds.png",
+                                  "images/bg/summer/left.png", "images/bg/summer/right.png",
+                                  "images/ui/parents.png", "images/owl.png",
+                                  "images/core/avatar/" + std::to_string(core::profile::currentAvatar) + ".png",
+                                  "images/ui/label_math.png", "images/ui/label_language.png",
+                                  "images/ui/label_science.png", "images/ui/star_full.png",
+                                  "images/ui/star_half.png", "images/ui/star_empty.png"};
+  for (const auto& t : menuTileOrder()) out.push_back("images/ui/" + t + ".png");
+  return out;
+}
+
 MenuGate& menuGate() {
   static MenuGate g;
   return g;

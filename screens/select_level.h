@@ -29,6 +29,9 @@ std::unique_ptr<eng::Scene> makeSelectLevel();
 // Tile order on the strip, six a row: math, language, science.
 const std::array<std::string, 18>& menuTileOrder();
 
+// The pictures the menu draws in its first frame, for warming them up before it is built.
+std::vector<std::string> menuPictures();
+
 // Where the tiles go for one screen shape.
 struct MenuLayout {
   float px = 350, py = 200;  // column and row pitch

@@ -14,6 +14,7 @@
 #include "kit/media.h"
 #include "kit/xp.h"
 #include "screens/screen_metrics.h"
+#include "screens/select_level.h"
 
 namespace screens {
 
@@ -45,6 +46,7 @@ class Splash : public eng::Scene {
     summer_->name = "splash.summer";
     title_->name = "splash.title";
     logo_->name = "splash.logo";
+    warmPictures();
   }
 
   void show(eng::ScenePhase phase) override {
@@ -96,7 +98,31 @@ class Splash : public eng::Scene {
                      &scope());
   }
 
+  // Pictures are decoded on their first draw: drawn here one a frame, a speck under the backdrop,
+  // the splash's own title pictures and then the menu's are ready before they show, instead of
+  // decoding all at once in the frame they first appear.
+  void warmPictures() {
+    auto& e = eng::Engine::current();
+    warm_ = {"images/bg/summer.jpg", "images/splash.png"};
+    for (auto& p : menuPictures()) warm_.push_back(p);
+    e.onFrame(
+        [this] {
+          if (++frames_ <= kWarmAfter || warmed_ >= warm_.size()) return;  // the first frames stay light
+          auto img = eng::newImage(nullptr, warm_[warmed_++], 1, 1);
+          img->x = screenMiddleX;
+          img->y = screenMiddleY;
+          img->alpha = 1.f / 255;
+          img->name = "splash.warm";
+          view().insert(0, img);
+        },
+        &scope());
+  }
+
   eng::Ref<eng::Image> summer_, title_, logo_;
+  std::vector<std::string> warm_;
+  size_t warmed_ = 0;
+  int frames_ = 0;
+  static constexpr int kWarmAfter = 5;
 };
 
 }  // namespace

@@ -9,13 +9,23 @@
 // Mix_HaltChannel, with the audio lock held. The callback only queues the channel number with the
 // play's generation under our mutex; we never call into SDL_mixer while holding that mutex, so the
 // two locks are never taken in opposite orders.
+//
+// Clips decode on a loader thread so that loading a batch of them costs the frame nothing: load()
+// hands back a handle at once, the decoded chunk is adopted on the main thread, and play() of a
+// clip still decoding waits for just that clip.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/fake_audio.h"
@@ -49,6 +59,7 @@ class MixerBackend : public AudioBackend {
   }
 
   ~MixerBackend() override {
+    stopLoader();
     if (opened_) {
       Mix_ChannelFinished(nullptr);
       Mix_HaltChannel(-1);
@@ -69,19 +80,24 @@ class MixerBackend : public AudioBackend {
       if (reportedMissing_.insert(path).second) SDL_Log("audio: missing %s (plays as silence)", path.c_str());
       return 0;
     }
-    Mix_Chunk* c = Mix_LoadWAV(file.c_str());
-    if (!c) {
-      SDL_Log("audio: cannot decode %s: %s", file.c_str(), Mix_GetError());
-      return 0;
-    }
-    // Chunks hold 16-bit stereo at the rate asked for when the device opened.
-    if (lengthMs) *lengthMs = Ms(c->alen) * 1000.0 / (4.0 * kRate);
+    if (lengthMs) *lengthMs = audio_file::decodedLength(file);  // from the header; 0 unknown
     int h = nextHandle_++;
-    chunks_[h] = c;
+    pending_.insert(h);
+    {
+      std::lock_guard<std::mutex> lock(loadMu_);
+      jobs_.push_back({h, file});
+    }
+    if (!loader_.joinable()) loader_ = std::thread([this] { decodeLoop(); });
+    loadCv_.notify_all();
     return h;
   }
 
   void unload(int handle) override {
+    adopt();
+    if (pending_.count(handle)) {  // still decoding: dropped when it arrives
+      cancelled_.insert(handle);
+      return;
+    }
     auto it = chunks_.find(handle);
     if (it == chunks_.end()) return;
     // Mix_FreeChunk halts any channel still using it; the front only unloads idle clips.
@@ -90,6 +106,7 @@ class MixerBackend : public AudioBackend {
   }
 
   bool play(int handle, int channel, int loops) override {
+    waitFor(handle);
     auto it = chunks_.find(handle);
     if (it == chunks_.end() || !valid(channel)) return false;
     stop(channel);
@@ -123,6 +140,7 @@ class MixerBackend : public AudioBackend {
   }
 
   std::vector<int> finished() override {
+    adopt();
     std::vector<int> out;
     std::lock_guard<std::mutex> lock(mu_);
     for (auto [ch, gen] : queue_)
@@ -150,6 +168,89 @@ class MixerBackend : public AudioBackend {
 
   bool valid(int ch) const { return ch >= 1 && ch <= kChannels; }
 
+  struct Job {
+    int handle;
+    std::string file;
+  };
+  struct Decoded {
+    int handle;
+    std::string file;
+    Mix_Chunk* chunk;
+  };
+
+  // The loader thread: decodes jobs in order until told to stop.
+  void decodeLoop() {
+    std::unique_lock<std::mutex> lock(loadMu_);
+    for (;;) {
+      loadCv_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) return;
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      Mix_Chunk* c = Mix_LoadWAV(job.file.c_str());
+      std::string err = c ? std::string() : Mix_GetError();
+      lock.lock();
+      if (!c) SDL_Log("audio: cannot decode %s: %s", job.file.c_str(), err.c_str());
+      done_.push_back({job.handle, std::move(job.file), c});
+      doneCv_.notify_all();
+#if defined(__GLIBC__)
+      // The decoders' scratch memory sits in this thread's own malloc arena, which glibc keeps
+      // resident; hand it back once the batch is done.
+      if (jobs_.empty()) {
+        lock.unlock();
+        malloc_trim(0);
+        lock.lock();
+      }
+#endif
+    }
+  }
+
+  // Main thread: takes over what the loader has decoded.
+  void adopt() {
+    if (pending_.empty()) return;
+    std::vector<Decoded> batch;
+    {
+      std::lock_guard<std::mutex> lock(loadMu_);
+      batch.swap(done_);
+    }
+    for (auto& d : batch) {
+      pending_.erase(d.handle);
+      if (cancelled_.erase(d.handle) || !d.chunk) {
+        if (d.chunk) Mix_FreeChunk(d.chunk);
+        continue;
+      }
+      chunks_[d.handle] = d.chunk;
+    }
+  }
+
+  void waitFor(int handle) {
+    adopt();
+    if (!pending_.count(handle)) return;
+    {
+      std::unique_lock<std::mutex> lock(loadMu_);
+      doneCv_.wait(lock, [&] {
+        for (auto& d : done_)
+          if (d.handle == handle) return true;
+        return false;
+      });
+    }
+    adopt();
+  }
+
+  void stopLoader() {
+    {
+      std::lock_guard<std::mutex> lock(loadMu_);
+      stopping_ = true;
+      jobs_.clear();
+    }
+    loadCv_.notify_all();
+    if (loader_.joinable()) loader_.join();
+    for (auto& d : done_)
+      if (d.chunk) Mix_FreeChunk(d.chunk);
+    done_.clear();
+    pending_.clear();
+  }
+
   std::string dir_;
   bool sdlAudio_ = false, mixInit_ = false, opened_ = false;
   std::set<std::string> reportedMissing_;
@@ -159,6 +260,14 @@ class MixerBackend : public AudioBackend {
   std::vector<uint64_t> gen_;
   std::vector<bool> active_;
   std::vector<std::pair<int, uint64_t>> queue_;
+  // The loader: jobs_, done_ and stopping_ under loadMu_; pending_ and cancelled_ main thread only.
+  std::thread loader_;
+  std::mutex loadMu_;
+  std::condition_variable loadCv_, doneCv_;
+  std::deque<Job> jobs_;
+  std::vector<Decoded> done_;
+  bool stopping_ = false;
+  std::set<int> pending_, cancelled_;
 };
 
 // No sound device: clips keep their lengths and complete on the frame clock, silently.

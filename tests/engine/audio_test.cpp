@@ -222,6 +222,26 @@ TEST_P(AudioRig, MissingFilePlaysSilentlyAndCompletesNextUpdate) {
   audio->dispose(s);  // twice is harmless
 }
 
+// A batch loaded in one go (as the splash loads its effects): the ones disposed before they are
+// ever played are freed, and the others play on the channels asked for.
+TEST_P(AudioRig, BatchLoadedTogetherPlaysAndDisposedClipsAreFreed) {
+  std::vector<SoundId> ids;
+  for (int i = 0; i < 12; ++i) {
+    std::string name = "sounds/batch" + std::to_string(i) + ".wav";
+    writeWav(dir / name, 400);
+    ids.push_back(audio->loadSound(name));
+  }
+  for (size_t i = 1; i < ids.size(); i += 2) audio->dispose(ids[i]);
+  for (size_t i = 0; i < ids.size(); i += 2) {
+    int ch = 4 + int(i / 2);
+    ASSERT_EQ(audio->play(ids[i], opts(ch)), ch);
+    EXPECT_TRUE(audio->backend().playing(ch)) << "clip " << i;
+  }
+  audio->stop();
+  frame();
+  EXPECT_EQ(done.size(), 6u);
+}
+
 TEST_P(AudioRig, Mp3PathFindsItsSibling) {
   SoundId s = audio->loadSound("voices_hi.mp3");
   int ch = audio->play(s, opts());

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/startup.h"
 #include "core/file_handler.h"
 #include "core/profile.h"
 #include "engine/display/image.h"
+#include "engine/display/renderer.h"
 #include "engine/display/stage.h"
 #include "engine/scene/scenes.h"
 #include "engine/testing/harness.h"
@@ -51,6 +54,24 @@ TEST(Splash, LogoThenTitleThenMenu) {
   h.advance(100);
   EXPECT_EQ(sounds.size(), 24u);
   EXPECT_EQ(h.audio().plays().size(), 0u);
+}
+
+// Drawn one a frame through the splash, the menu's pictures are ready when it is built: its first
+// frame decodes none of them.
+TEST(Splash, MenuPicturesAreDecodedBeforeTheMenuIsBuilt) {
+  eng::testing::HarnessOpts o;
+  o.resourcesDir = PELLUX_ASSETS;
+  o.pixelW = 480;
+  o.pixelH = 320;
+  Harness h(o);
+  auto& e = h.engine();
+  if (!std::filesystem::exists(PELLUX_ASSETS "/images/bg/summer/bg.jpg")) GTEST_SKIP() << "no generated assets";
+  auto session = app::start(e, {});
+  for (h.frames(1); e.scenes().current() == "splash" && e.now() < 6000; h.frames(1)) e.render();
+  ASSERT_EQ(e.scenes().current(), "selectLevel");
+  int loads = e.renderer().pictureLoads();
+  e.render();
+  EXPECT_EQ(e.renderer().pictureLoads(), loads) << "the menu's first frames decode no picture";
 }
 
 }  // namespace
