@@ -106,6 +106,7 @@ void BM_EngineTree(benchmark::State& state) {
   auto t0 = std::chrono::steady_clock::now();
   int64_t n = 0;
   for (auto _ : state) {
+    e.renderer().invalidate();  // the whole tree every time: an unchanged frame would not be drawn
     e.render();
     ++n;
   }
