@@ -5,12 +5,12 @@
 
 #include "core/content.h"
 #include "core/hooks.h"
-#include "core/log.h"
 #include "core/screen_metrics.h"
 #include "engine/anim/tweens.h"
 #include "engine/core/engine.h"
 #include "engine/device/clock.h"
 #include "engine/input/input.h"
+#include "games/base/content_table.h"
 #include "games/base/play_kit.h"
 #include "kit/particles.h"
 #include "kit/utilities.h"
@@ -69,8 +69,7 @@ DinosTable DinosTable::builtIn() {
 }
 
 DinosTable DinosTable::load(const std::string& contentFolder) {
-  DinosTable t;
-  try {
+  const auto fill = [&](DinosTable& t) {
     const auto c = core::content::loadDinos(contentFolder);
     for (const auto& d : c.dinosaurs) {
       if (d.key.empty() || d.picture.empty()) continue;
@@ -79,17 +78,12 @@ DinosTable DinosTable::load(const std::string& contentFolder) {
     }
     for (const auto& s : c.slides)
       if (!s.picture.empty()) t.slides.push_back({s.picture, eng::Ms(std::clamp(s.ms, 0, 60000)), float(s.offset)});
-  } catch (const core::content::ContentError& e) {
-    core::logWarning(std::string("dinosaurs: built-in table, ") + e.what());
-    return builtIn();
-  }
+  };
   // Every mode deals four: two of each diet in mode 2, four fossils in mode 4.
-  if (t.dinos.size() < 4 || t.withDiet("carnivore").size() < 2 || t.withDiet("herbivore").size() < 2 ||
-      t.withFossil().size() < 4 || t.slides.empty()) {
-    core::logWarning("dinosaurs: built-in table, the content cannot fill every mode");
-    return builtIn();
-  }
-  return t;
+  return contentOrBuiltIn<DinosTable>("dinosaurs", fill, [](const DinosTable& t) {
+    return t.dinos.size() >= 4 && t.withDiet("carnivore").size() >= 2 && t.withDiet("herbivore").size() >= 2 &&
+           t.withFossil().size() >= 4 && !t.slides.empty();
+  });
 }
 
 const DinosTable::Dino* DinosTable::byKey(const std::string& key) const {
@@ -119,11 +113,7 @@ int drawDinosMode(int lastMode, bool& firstRound, eng::Random& random) {
     firstRound = false;
     return 1;
   }
-  int mode = random.range(1, 4);
-  // Each redraw has a three-in-four chance; the bound only guards a broken generator.
-  for (int tries = 0; mode == lastMode && tries < 1000; ++tries) mode = random.range(1, 4);
-  if (mode == lastMode) mode = lastMode % 4 + 1;
-  return mode;
+  return drawOtherMode(lastMode, 4, random);
 }
 
 namespace {

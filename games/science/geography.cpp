@@ -110,11 +110,7 @@ bool GeographyTable::usable() const {
 // ---- The draws -----------------------------------------------------------------------------------
 
 int drawGeographyMode(int lastMode, eng::Random& random) {
-  int mode = random.range(1, 5);
-  // Each redraw has a four-in-five chance; the bound only guards a broken generator.
-  for (int tries = 0; mode == lastMode && tries < 1000; ++tries) mode = random.range(1, 5);
-  if (mode == lastMode) mode = lastMode % 5 + 1;
-  return mode;
+  return drawOtherMode(lastMode, 5, random);
 }
 
 LandformRound planLandformRound(const GeographyTable& table, eng::Random& random) {
