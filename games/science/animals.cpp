@@ -11,6 +11,7 @@
 #include "engine/device/clock.h"
 #include "engine/input/input.h"
 #include "games/base/content_table.h"
+#include "games/base/label_drag.h"
 #include "games/base/play_kit.h"
 #include "kit/effects.h"
 #include "kit/particles.h"
@@ -313,11 +314,7 @@ void AnimalsScene::buildLabels() {
       }
       return false;
     });
-    DragRules rules;
-    rules.homeRadius = kLabelHomeRadius;
-    rules.enabled = [this, k](const eng::DisplayObject&) {
-      return !roundLocked && k < labels_.size() && !labels_[k].placed;
-    };
+    auto rules = labelRules(*this, labels_, k, kLabelHomeRadius);
     // Only the label's own goal box and own picture take it.
     rules.targets = [this, k](const eng::DisplayObject&) {
       std::vector<DropTarget> t;
@@ -344,15 +341,8 @@ void AnimalsScene::beginDrag(size_t index) {
 }
 
 void AnimalsScene::dropLabel(size_t index, eng::DisplayObject& label, const DropVerdict& v) {
-  if (index >= labels_.size() || v.result == DropResult::Unjudged) return;
-  if (v.result == DropResult::Wrong) {
-    zarn::playTryAgain();
-    recordAnswer(false);
-    return;
-  }
+  if (index >= labels_.size() || !judgedDrop(v, label)) return;
   auto& l = labels_[index];
-  zarn::playBonusSound();
-  zarn::createParticles(nullptr, "star", "", kStars, label.x, label.y);
   const std::string what = l.what;
   after(kDefDelay, [this, what] { playDef(what); });
   roundLocked = true;

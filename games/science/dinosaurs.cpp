@@ -11,6 +11,7 @@
 #include "engine/device/clock.h"
 #include "engine/input/input.h"
 #include "games/base/content_table.h"
+#include "games/base/label_drag.h"
 #include "games/base/play_kit.h"
 #include "kit/particles.h"
 #include "kit/utilities.h"
@@ -25,7 +26,6 @@ constexpr eng::Ms kFadeIn = 600, kMoveMs = 300, kFadeOut = 300, kDescStart = 500
 constexpr float kChoiceCaptionSize = 84, kChoiceCaptionScale = 0.5f, kCentreScale = 1.8f;
 constexpr float kLabelW = 312, kLabelH = 74, kLabelCorner = 12, kLabelScale = 0.8f, kWordScale = 0.75f;
 constexpr float kFossilPicture = 600, kFossilButton = 320;
-constexpr int kStars = 15;
 // The keys in content order; the built-in table derives everything else from them.
 constexpr const char* kKeys[] = {"ankylosaurus", "brachiosaurus", "iguanodon", "plesiosaurus", "pterodactyl",
                                  "spinosaurus",  "stegosaurus",   "trex",      "triceratops",  "velociraptor"};
@@ -572,32 +572,17 @@ void DinosaursScene::buildLabels() {
       }
       return false;
     });
-    DragRules rules;
-    rules.homeRadius = kDinoLabelHomeRadius;
+    auto rules = labelRules(*this, labels_, k, kDinoLabelHomeRadius);
     rules.returnMs = kReturnMs;
-    rules.enabled = [this, k](const eng::DisplayObject&) {
-      return !roundLocked && k < labels_.size() && !labels_[k].placed;
-    };
-    rules.targets = [this, k](const eng::DisplayObject&) {
-      std::vector<DropTarget> t;
-      if (k < labels_.size()) t.push_back({{labels_[k].goal->x, labels_[k].goal->y}, kDinoLabelHitRadius, true, 0});
-      return t;
-    };
+    rules.targets = ownGoal(labels_, k, kDinoLabelHitRadius);
     rules.onDrop = [this, k](eng::DisplayObject& o, const DropVerdict& v) { dropLabel(k, o, v); };
     makeDraggable(*this, l.label, std::move(rules));
   }
 }
 
 void DinosaursScene::dropLabel(size_t index, eng::DisplayObject& label, const DropVerdict& v) {
-  if (index >= labels_.size() || v.result == DropResult::Unjudged) return;
-  if (v.result == DropResult::Wrong) {
-    zarn::playTryAgain();
-    recordAnswer(false);
-    return;
-  }
+  if (index >= labels_.size() || !judgedDrop(v, label)) return;
   auto& l = labels_[index];
-  zarn::playBonusSound();
-  zarn::createParticles(nullptr, "star", "", kStars, label.x, label.y);
   roundLocked = true;
   label.x = l.goal->x - 20;
   label.y = l.goal->y + 120;
