@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "kit/media.h"
+#include "kit/particles.h"
 #include "kit/stickers.h"
 #include "kit/utilities.h"
 #include "kit/voices.h"
@@ -118,6 +119,18 @@ void GameScene::layBackground() {
 }
 
 void GameScene::recordAnswer(bool right) { zarn::statsAdd(cfg_.id, right ? "correct" : "wrong"); }
+
+bool GameScene::judgedDrop(const DropVerdict& v, const eng::DisplayObject& dropped) {
+  if (v.result == DropResult::Unjudged) return false;
+  if (v.result == DropResult::Wrong) {
+    zarn::playTryAgain();
+    recordAnswer(false);
+    return false;
+  }
+  zarn::playBonusSound();
+  zarn::createParticles(nullptr, "star", "", 15, dropped.x, dropped.y);
+  return true;
+}
 
 void GameScene::award(int points) { zarn::addExp(points); }
 

@@ -19,6 +19,7 @@
 #include "engine/display/display_object.h"
 #include "engine/display/image.h"
 #include "engine/scene/scenes.h"
+#include "games/base/drag.h"
 #include "kit/exit_control.h"
 
 namespace eng {
@@ -105,6 +106,10 @@ class GameScene : public eng::Scene {
   // ---- Helpers ---------------------------------------------------------------------------------
   // One judged answer on the visit's row.
   void recordAnswer(bool right);
+  // A judged drop as the label games sound it. Wrong: the try-again sound and a wrong answer.
+  // Right: the bonus sound and stars where `dropped` lies; the caller places it and records the
+  // right answer. True only when right.
+  bool judgedDrop(const DropVerdict& v, const eng::DisplayObject& dropped);
   // The round's points (zarn::addExp).
   void award(int points);
   // One-shot timer that runs only while the scene is `playing`.

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/device/clock.h"
 #include "engine/display/shapes.h"
 #include "engine/physics/physics.h"
 #include "kit/media.h"
@@ -60,6 +61,13 @@ eng::Ref<eng::Rect> staticBox(eng::Group* group, float x, float y, float w, floa
   d.shape = eng::FromBounds{};
   eng::Engine::current().physics().addBody(r, d);
   return r;
+}
+
+int drawOtherMode(int lastMode, int modes, eng::Random& random) {
+  int mode = random.range(1, modes);
+  for (int tries = 0; mode == lastMode && tries < 1000; ++tries) mode = random.range(1, modes);
+  if (mode == lastMode) mode = lastMode % modes + 1;
+  return mode;
 }
 
 }  // namespace pellux::games

@@ -10,6 +10,7 @@
 
 namespace eng {
 class Group;
+class Random;
 class Rect;
 }  // namespace eng
 
@@ -45,6 +46,11 @@ eng::Ref<zarn::StyledText> slideText(eng::Group* group, const eng::Scope* scope,
 // and one of the two quiet squish sounds as well.
 void popAt(eng::Group* group, const eng::Scope* scope, const std::string& color, float x, float y, int dots,
            bool splatter);
+
+// A mode from 1 to `modes` other than `lastMode` (any when `lastMode` is 0): draws until it differs,
+// so a seeded generator gives the same modes as drawing by hand. The bound of 1000 redraws only
+// guards a broken generator; then the mode after `lastMode` is taken.
+int drawOtherMode(int lastMode, int modes, eng::Random& random);
 
 // An invisible static body of w x h centred on (x, y), in `group`.
 eng::Ref<eng::Rect> staticBox(eng::Group* group, float x, float y, float w, float h, float friction, float bounce);

@@ -4,13 +4,14 @@
 
 #include "core/content.h"
 #include "core/hooks.h"
-#include "core/log.h"
 #include "core/screen_metrics.h"
 #include "engine/anim/tweens.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/device/clock.h"
 #include "engine/input/input.h"
+#include "games/base/content_table.h"
+#include "games/base/label_drag.h"
 #include "games/base/play_kit.h"
 #include "kit/effects.h"
 #include "kit/particles.h"
@@ -69,8 +70,7 @@ AnimalsTable AnimalsTable::builtIn() {
 }
 
 AnimalsTable AnimalsTable::load(const std::string& contentFolder) {
-  AnimalsTable t;
-  try {
+  const auto fill = [&](AnimalsTable& t) {
     const auto a = core::content::loadAnimals(contentFolder);
     for (const auto& c : a.classes) {
       // Every class needs a key, a label and something to show in mode 3.
@@ -82,16 +82,11 @@ AnimalsTable AnimalsTable::load(const std::string& contentFolder) {
     t.coldPool = a.coldPool;
     for (const auto& an : a.animals) t.pictures[an.name] = an.picture;
     for (const auto& [k, clip] : a.clips) t.clips[k] = clip.name();
-  } catch (const core::content::ContentError& e) {
-    core::logWarning(std::string("animals: built-in table, ") + e.what());
-    return builtIn();
-  }
+  };
   // Modes 1 and 3 take four classes; mode 2 three pictures of either pool.
-  if (t.classes.size() < 4 || t.warmPool.size() < 3 || t.coldPool.size() < 3) {
-    core::logWarning("animals: built-in table, the content cannot fill every mode");
-    return builtIn();
-  }
-  return t;
+  return contentOrBuiltIn<AnimalsTable>("animals", fill, [](const AnimalsTable& t) {
+    return t.classes.size() >= 4 && t.warmPool.size() >= 3 && t.coldPool.size() >= 3;
+  });
 }
 
 const AnimalsTable::Class* AnimalsTable::byLabel(const std::string& label) const {
@@ -119,10 +114,8 @@ std::string AnimalsTable::clip(const std::string& key) const {
 // ---- The draws -----------------------------------------------------------------------------------
 
 int drawAnimalsMode(int lastMode, bool& firstRound, eng::Random& random) {
-  int mode = random.range(1, 3);
-  // Each redraw has a two-in-three chance; the bound only guards a broken generator.
-  for (int tries = 0; mode == lastMode && tries < 1000; ++tries) mode = random.range(1, 3);
-  if (mode == lastMode) mode = lastMode % 3 + 1;
+  // The first round draws as well (and then shows mode 1), so later draws keep their order.
+  int mode = drawOtherMode(lastMode, 3, random);
   if (firstRound) {
     firstRound = false;
     mode = 1;
@@ -321,11 +314,7 @@ void AnimalsScene::buildLabels() {
       }
       return false;
     });
-    DragRules rules;
-    rules.homeRadius = kLabelHomeRadius;
-    rules.enabled = [this, k](const eng::DisplayObject&) {
-      return !roundLocked && k < labels_.size() && !labels_[k].placed;
-    };
+    auto rules = labelRules(*this, labels_, k, kLabelHomeRadius);
     // Only the label's own goal box and own picture take it.
     rules.targets = [this, k](const eng::DisplayObject&) {
       std::vector<DropTarget> t;
@@ -352,15 +341,8 @@ void AnimalsScene::beginDrag(size_t index) {
 }
 
 void AnimalsScene::dropLabel(size_t index, eng::DisplayObject& label, const DropVerdict& v) {
-  if (index >= labels_.size() || v.result == DropResult::Unjudged) return;
-  if (v.result == DropResult::Wrong) {
-    zarn::playTryAgain();
-    recordAnswer(false);
-    return;
-  }
+  if (index >= labels_.size() || !judgedDrop(v, label)) return;
   auto& l = labels_[index];
-  zarn::playBonusSound();
-  zarn::createParticles(nullptr, "star", "", kStars, label.x, label.y);
   const std::string what = l.what;
   after(kDefDelay, [this, what] { playDef(what); });
   roundLocked = true;

@@ -5,13 +5,13 @@
 
 #include "core/content.h"
 #include "core/hooks.h"
-#include "core/log.h"
 #include "core/screen_metrics.h"
 #include "engine/anim/tweens.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/device/clock.h"
 #include "engine/input/input.h"
+#include "games/base/content_table.h"
 #include "games/base/play_kit.h"
 #include "kit/particles.h"
 #include "kit/utilities.h"
@@ -56,8 +56,7 @@ BodyTable BodyTable::builtIn() {
 }
 
 BodyTable BodyTable::load(const std::string& contentFolder) {
-  BodyTable t;
-  try {
+  const auto fill = [&](BodyTable& t) {
     const auto b = core::content::loadBody(contentFolder);
     for (int m = 1; m <= 3; ++m) {
       auto it = std::find_if(b.modes.begin(), b.modes.end(), [m](const auto& x) { return x.mode == m; });
@@ -70,23 +69,12 @@ BodyTable BodyTable::load(const std::string& contentFolder) {
       t.modes.push_back(std::move(mode));
     }
     if (auto it = b.clips.find("label"); it != b.clips.end()) t.labelClip = it->second.name();
-  } catch (const core::content::ContentError& e) {
-    core::logWarning(std::string("body: built-in table, ") + e.what());
-    return builtIn();
-  }
-  if (t.modes.size() != 3) {
-    core::logWarning("body: built-in table, the content cannot fill every mode");
-    return builtIn();
-  }
-  return t;
+  };
+  return contentOrBuiltIn<BodyTable>("body", fill, [](const BodyTable& t) { return t.modes.size() == 3; });
 }
 
 int drawBodyMode(int lastMode, eng::Random& random) {
-  int mode = random.range(1, 3);
-  // Each redraw has a two-in-three chance; the bound only guards a broken generator.
-  for (int tries = 0; mode == lastMode && tries < 1000; ++tries) mode = random.range(1, 3);
-  if (mode == lastMode) mode = lastMode % 3 + 1;
-  return mode;
+  return drawOtherMode(lastMode, 3, random);
 }
 
 eng::Vec2 bodyTrayPlace(int k, int count) {

@@ -5,12 +5,13 @@
 
 #include "core/content.h"
 #include "core/hooks.h"
-#include "core/log.h"
 #include "core/screen_metrics.h"
 #include "engine/anim/tweens.h"
 #include "engine/core/engine.h"
 #include "engine/device/clock.h"
 #include "engine/input/input.h"
+#include "games/base/content_table.h"
+#include "games/base/label_drag.h"
 #include "games/base/play_kit.h"
 #include "kit/particles.h"
 #include "kit/utilities.h"
@@ -25,7 +26,6 @@ constexpr eng::Ms kFadeIn = 600, kMoveMs = 300, kFadeOut = 300, kDescStart = 500
 constexpr float kChoiceCaptionSize = 84, kChoiceCaptionScale = 0.5f, kCentreScale = 1.8f;
 constexpr float kLabelW = 312, kLabelH = 74, kLabelCorner = 12, kLabelScale = 0.8f, kWordScale = 0.75f;
 constexpr float kFossilPicture = 600, kFossilButton = 320;
-constexpr int kStars = 15;
 // The keys in content order; the built-in table derives everything else from them.
 constexpr const char* kKeys[] = {"ankylosaurus", "brachiosaurus", "iguanodon", "plesiosaurus", "pterodactyl",
                                  "spinosaurus",  "stegosaurus",   "trex",      "triceratops",  "velociraptor"};
@@ -69,8 +69,7 @@ DinosTable DinosTable::builtIn() {
 }
 
 DinosTable DinosTable::load(const std::string& contentFolder) {
-  DinosTable t;
-  try {
+  const auto fill = [&](DinosTable& t) {
     const auto c = core::content::loadDinos(contentFolder);
     for (const auto& d : c.dinosaurs) {
       if (d.key.empty() || d.picture.empty()) continue;
@@ -79,17 +78,12 @@ DinosTable DinosTable::load(const std::string& contentFolder) {
     }
     for (const auto& s : c.slides)
       if (!s.picture.empty()) t.slides.push_back({s.picture, eng::Ms(std::clamp(s.ms, 0, 60000)), float(s.offset)});
-  } catch (const core::content::ContentError& e) {
-    core::logWarning(std::string("dinosaurs: built-in table, ") + e.what());
-    return builtIn();
-  }
+  };
   // Every mode deals four: two of each diet in mode 2, four fossils in mode 4.
-  if (t.dinos.size() < 4 || t.withDiet("carnivore").size() < 2 || t.withDiet("herbivore").size() < 2 ||
-      t.withFossil().size() < 4 || t.slides.empty()) {
-    core::logWarning("dinosaurs: built-in table, the content cannot fill every mode");
-    return builtIn();
-  }
-  return t;
+  return contentOrBuiltIn<DinosTable>("dinosaurs", fill, [](const DinosTable& t) {
+    return t.dinos.size() >= 4 && t.withDiet("carnivore").size() >= 2 && t.withDiet("herbivore").size() >= 2 &&
+           t.withFossil().size() >= 4 && !t.slides.empty();
+  });
 }
 
 const DinosTable::Dino* DinosTable::byKey(const std::string& key) const {
@@ -119,11 +113,7 @@ int drawDinosMode(int lastMode, bool& firstRound, eng::Random& random) {
     firstRound = false;
     return 1;
   }
-  int mode = random.range(1, 4);
-  // Each redraw has a three-in-four chance; the bound only guards a broken generator.
-  for (int tries = 0; mode == lastMode && tries < 1000; ++tries) mode = random.range(1, 4);
-  if (mode == lastMode) mode = lastMode % 4 + 1;
-  return mode;
+  return drawOtherMode(lastMode, 4, random);
 }
 
 namespace {
@@ -582,32 +572,17 @@ void DinosaursScene::buildLabels() {
       }
       return false;
     });
-    DragRules rules;
-    rules.homeRadius = kDinoLabelHomeRadius;
+    auto rules = labelRules(*this, labels_, k, kDinoLabelHomeRadius);
     rules.returnMs = kReturnMs;
-    rules.enabled = [this, k](const eng::DisplayObject&) {
-      return !roundLocked && k < labels_.size() && !labels_[k].placed;
-    };
-    rules.targets = [this, k](const eng::DisplayObject&) {
-      std::vector<DropTarget> t;
-      if (k < labels_.size()) t.push_back({{labels_[k].goal->x, labels_[k].goal->y}, kDinoLabelHitRadius, true, 0});
-      return t;
-    };
+    rules.targets = ownGoal(labels_, k, kDinoLabelHitRadius);
     rules.onDrop = [this, k](eng::DisplayObject& o, const DropVerdict& v) { dropLabel(k, o, v); };
     makeDraggable(*this, l.label, std::move(rules));
   }
 }
 
 void DinosaursScene::dropLabel(size_t index, eng::DisplayObject& label, const DropVerdict& v) {
-  if (index >= labels_.size() || v.result == DropResult::Unjudged) return;
-  if (v.result == DropResult::Wrong) {
-    zarn::playTryAgain();
-    recordAnswer(false);
-    return;
-  }
+  if (index >= labels_.size() || !judgedDrop(v, label)) return;
   auto& l = labels_[index];
-  zarn::playBonusSound();
-  zarn::createParticles(nullptr, "star", "", kStars, label.x, label.y);
   roundLocked = true;
   label.x = l.goal->x - 20;
   label.y = l.goal->y + 120;

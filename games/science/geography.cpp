@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/device/clock.h"
 #include "engine/input/input.h"
+#include "games/base/label_drag.h"
 #include "games/base/play_kit.h"
 #include "kit/effects.h"
 #include "kit/particles.h"
@@ -110,11 +111,7 @@ bool GeographyTable::usable() const {
 // ---- The draws -----------------------------------------------------------------------------------
 
 int drawGeographyMode(int lastMode, eng::Random& random) {
-  int mode = random.range(1, 5);
-  // Each redraw has a four-in-five chance; the bound only guards a broken generator.
-  for (int tries = 0; mode == lastMode && tries < 1000; ++tries) mode = random.range(1, 5);
-  if (mode == lastMode) mode = lastMode % 5 + 1;
-  return mode;
+  return drawOtherMode(lastMode, 5, random);
 }
 
 LandformRound planLandformRound(const GeographyTable& table, eng::Random& random) {
@@ -405,9 +402,7 @@ void GeographyScene::addLabel(size_t k, int mode, float labelW, float labelH, fl
     }
     return false;
   });
-  DragRules rules;
-  rules.homeRadius = kMapHomeRadius;
-  rules.enabled = [this, k](const eng::DisplayObject&) { return !roundLocked && k < labels_.size() && !labels_[k].placed; };
+  auto rules = labelRules(*this, labels_, k, kMapHomeRadius);
   rules.targets = [this, k, mode](const eng::DisplayObject&) {
     std::vector<DropTarget> t;
     if (k >= labels_.size()) return t;
@@ -435,15 +430,8 @@ void GeographyScene::beginDrag(size_t index, int mode) {
 }
 
 void GeographyScene::dropLabel(size_t index, int mode, eng::DisplayObject& label, const DropVerdict& v) {
-  if (index >= labels_.size() || v.result == DropResult::Unjudged) return;
-  if (v.result == DropResult::Wrong) {
-    zarn::playTryAgain();
-    recordAnswer(false);
-    return;
-  }
+  if (index >= labels_.size() || !judgedDrop(v, label)) return;
   auto& l = labels_[index];
-  zarn::playBonusSound();
-  zarn::createParticles(nullptr, "star", "", kStars, label.x, label.y);
   roundLocked = true;
   // On the goal it was dropped on (a picture drop goes to the label's box); the other goal of a
   // two-sided label is no longer wanted.

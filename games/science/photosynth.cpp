@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/device/clock.h"
 #include "engine/input/input.h"
+#include "games/base/label_drag.h"
 #include "games/base/play_kit.h"
 #include "games/science/geography.h"
 #include "kit/effects.h"
@@ -471,29 +472,16 @@ void PhotosynthScene::buildLabels() {
       say({part ? part->nameClip : "photo/" + lowerKey(x.what)});
       return false;
     });
-    DragRules rules;
-    rules.homeRadius = kPhotoHomeRadius;
-    rules.enabled = [this, k](const eng::DisplayObject&) { return !roundLocked && k < labels_.size() && !labels_[k].placed; };
-    rules.targets = [this, k](const eng::DisplayObject&) {
-      std::vector<DropTarget> t;
-      if (k < labels_.size()) t.push_back({{labels_[k].goal->x, labels_[k].goal->y}, kPhotoGoalRadius, true, 0});
-      return t;
-    };
+    auto rules = labelRules(*this, labels_, k, kPhotoHomeRadius);
+    rules.targets = ownGoal(labels_, k, kPhotoGoalRadius);
     rules.onDrop = [this, k](eng::DisplayObject& o, const DropVerdict& v) { dropLabel(k, o, v); };
     makeDraggable(*this, l.label, std::move(rules));
   }
 }
 
 void PhotosynthScene::dropLabel(size_t index, eng::DisplayObject& label, const DropVerdict& v) {
-  if (index >= labels_.size() || v.result == DropResult::Unjudged) return;
-  if (v.result == DropResult::Wrong) {
-    zarn::playTryAgain();
-    recordAnswer(false);
-    return;
-  }
+  if (index >= labels_.size() || !judgedDrop(v, label)) return;
   auto& l = labels_[index];
-  zarn::playBonusSound();
-  zarn::createParticles(nullptr, "star", "", kStars, label.x, label.y);
   const auto* part = table_.byLabel(l.what);
   const std::string key = part ? part->key : lowerKey(l.what);
   after(kDefDelay, [this, key] { playDef(key); });

@@ -4,7 +4,6 @@
 
 #include "core/content.h"
 #include "core/hooks.h"
-#include "core/log.h"
 #include "core/screen_metrics.h"
 #include "engine/anim/tweens.h"
 #include "engine/audio/audio.h"
@@ -12,6 +11,7 @@
 #include "engine/device/clock.h"
 #include "engine/display/shapes.h"
 #include "engine/input/input.h"
+#include "games/base/content_table.h"
 #include "games/base/play_kit.h"
 #include "kit/effects.h"
 #include "kit/particles.h"
@@ -70,8 +70,7 @@ SensesTable SensesTable::builtIn() {
 }
 
 SensesTable SensesTable::load(const std::string& contentFolder) {
-  SensesTable t;
-  try {
+  const auto fill = [&](SensesTable& t) {
     const auto s = core::content::loadSenses(contentFolder);
     // The rules branch on the five senses: keep them in their fixed order, each with its pool.
     for (const auto& name : kSenseOrder) {
@@ -87,15 +86,10 @@ SensesTable SensesTable::load(const std::string& contentFolder) {
       else
         t.questions.clear();
     if (t.questions.size() != s.questions.size()) t.questions.clear();
-  } catch (const core::content::ContentError& e) {
-    core::logWarning(std::string("senses: built-in table, ") + e.what());
-    return builtIn();
-  }
-  if (t.senses.size() != kSenseOrder.size() || t.questions.empty()) {
-    core::logWarning("senses: built-in table, the content cannot fill every mode");
-    return builtIn();
-  }
-  return t;
+  };
+  return contentOrBuiltIn<SensesTable>("senses", fill, [](const SensesTable& t) {
+    return t.senses.size() == kSenseOrder.size() && !t.questions.empty();
+  });
 }
 
 const SensesTable::Sense* SensesTable::bySense(const std::string& sense) const {
@@ -105,11 +99,7 @@ const SensesTable::Sense* SensesTable::bySense(const std::string& sense) const {
 }
 
 int drawSensesMode(int lastMode, eng::Random& random) {
-  int mode = random.range(1, 3);
-  // Each redraw has a two-in-three chance; the bound only guards a broken generator.
-  for (int tries = 0; mode == lastMode && tries < 1000; ++tries) mode = random.range(1, 3);
-  if (mode == lastMode) mode = lastMode % 3 + 1;
-  return mode;
+  return drawOtherMode(lastMode, 3, random);
 }
 
 // ---- Layout --------------------------------------------------------------------------------------

@@ -101,16 +101,6 @@ class AddSubTest : public gametest::GameTest {
   std::pair<int64_t, int64_t> answers() { return {rows().back().right, rows().back().wrong}; }
 
   int clipPlays(const std::string& clip) const { return played("voices/" + clip + "."); }
-  int triesPlayed() const {
-    int n = 0;
-    for (const auto& p : zarn::tryAgainSet()) n += played(std::string("general/") + p.key + ".");
-    return n;
-  }
-  int shortPraisePlayed() const {
-    int n = 0;
-    for (const auto& p : zarn::shortCongratsSet()) n += played(std::string("general/") + p.key + ".");
-    return n;
-  }
 };
 
 }  // namespace addsubtest

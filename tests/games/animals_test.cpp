@@ -275,16 +275,6 @@ class Animals : public gametest::GameTest {
       if (c.correct == correct) return &c;
     return nullptr;
   }
-  int triesPlayed() {
-    int n = 0;
-    for (const auto& p : zarn::tryAgainSet()) n += played(std::string("general/") + p.key + ".");
-    return n;
-  }
-  int congratsPlayed() {
-    int n = 0;
-    for (const auto& p : zarn::congratsSet()) n += played(std::string("general/") + p.key + ".");
-    return n;
-  }
   int bonusPlayed() { return played("sounds/bonus"); }
   std::string promptText() {
     auto* p = dynamic_cast<zarn::StyledText*>(h->find("animalsPrompt"));

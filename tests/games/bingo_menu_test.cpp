@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "games/language/bingo.h"
-#include "tests/screens/menu_fixture.h"
+#include "tests/games/menu_tile.h"
 
 namespace {
 
@@ -28,10 +28,7 @@ TEST(BingoFromTheMenu, TheTileOpensABoardAndTheExitControlLiesAboveEverything) {
   EXPECT_EQ(kids.front(), g->background());
 
   const auto xp = x->toContent({0, 0});
-  m.h().tap(xp.x, xp.y);
-  m.h().advance(100);
-  m.h().tap(xp.x, xp.y);
-  m.h().advance(700);
+  menutest::leaveByExit(m, xp);
   EXPECT_EQ(m.scenes().current(), "selectLevel");
   EXPECT_FALSE(m.scenes().exists("bingo"));
   m.h().advance(10000);  // nothing of the game runs on

@@ -216,16 +216,6 @@ class Bingo : public gametest::GameTest {
     tapWhenReachable(h->find("restartButton"));
   }
   void pressSize() { tapWhenReachable(h->find("sizeButton")); }
-  int triesPlayed() {
-    int n = 0;
-    for (const auto& p : zarn::tryAgainSet()) n += played(std::string("general/") + p.key + ".");
-    return n;
-  }
-  int shortPraisePlayed() {
-    int n = 0;
-    for (const auto& p : zarn::shortCongratsSet()) n += played(std::string("general/") + p.key + ".");
-    return n;
-  }
   int bingoVoices() {
     int n = 0;
     for (int k = 1; k <= 4; ++k) n += played("voices/bingo/bingo" + std::to_string(k) + ".");

@@ -219,11 +219,6 @@ class Compound : public gametest::GameTest {
     if (c.r == 1 && c.g == 1 && c.b == 1) return "white";
     return "other";
   }
-  int triesPlayed() {
-    int n = 0;
-    for (const auto& p : zarn::tryAgainSet()) n += played(std::string("general/") + p.key + ".");
-    return n;
-  }
   static constexpr eng::Ms kUnlocked = 2200 + 300 + 50;  // a right pairing's word has faded
 };
 

@@ -4,7 +4,7 @@
 
 #include "engine/physics/physics.h"
 #include "games/math/counting.h"
-#include "tests/screens/menu_fixture.h"
+#include "tests/games/menu_tile.h"
 
 namespace {
 
@@ -31,10 +31,7 @@ TEST(CountingFromTheMenu, TheTileOpensTheGameAfterTheCrossFade) {
   auto* x = g->exitControl().get();
   ASSERT_NE(x, nullptr);
   const auto xp = x->toContent({0, 0});
-  m.h().tap(xp.x, xp.y);
-  m.h().advance(100);
-  m.h().tap(xp.x, xp.y);
-  m.h().advance(700);
+  menutest::leaveByExit(m, xp);
   EXPECT_EQ(m.scenes().current(), "selectLevel");
   EXPECT_FALSE(m.scenes().exists("counting"));
   m.h().advance(10000);  // nothing of the game runs on

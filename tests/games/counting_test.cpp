@@ -190,11 +190,6 @@ class Counting : public gametest::GameTest {
     ASSERT_NE(button(pick), nullptr);
     tapWhenReachable(button(pick));
   }
-  int triesPlayed() {
-    int n = 0;
-    for (const auto& p : zarn::tryAgainSet()) n += played(std::string("general/") + p.key + ".");
-    return n;
-  }
 };
 
 TEST_F(Counting, TheFirstRoundDrawsAStepSpeaksItAndDropsItsBubblesIntoTheBox) {

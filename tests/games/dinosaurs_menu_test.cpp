@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "games/science/dinosaurs.h"
-#include "tests/screens/menu_fixture.h"
+#include "tests/games/menu_tile.h"
 
 namespace {
 
@@ -23,19 +23,13 @@ TEST(DinosaursFromTheMenu, TheTileOpensTheSlideshowAndTheExitControlLeavesMidInt
   ASSERT_NE(x, nullptr);
   const auto xp = x->toContent({0, 0});
   EXPECT_EQ(m.h().topmostAt(xp.x, xp.y), x);  // above the slides
-  m.h().tap(xp.x, xp.y);
-  m.h().advance(100);
-  m.h().tap(xp.x, xp.y);
-  m.h().advance(700);
+  menutest::leaveByExit(m, xp);
   EXPECT_EQ(m.scenes().current(), "selectLevel");
   EXPECT_FALSE(m.scenes().exists("dinosaurs"));
-  int loads = 0, unloads = 0;
-  for (const auto& e : m.h().audio().log)
-    if (e.path.find("voices/dinos/") == 0 && (e.path.find("_desc.mp3") != std::string::npos ||
-                                               e.path == "voices/dinos/intro.mp3")) {
-      loads += e.op == "load";
-      unloads += e.op == "unload";
-    }
+  const auto [loads, unloads] = menutest::countClips(m.h().audio().log, [](const std::string& path) {
+    return path.find("voices/dinos/") == 0 &&
+           (path.find("_desc.mp3") != std::string::npos || path == "voices/dinos/intro.mp3");
+  });
   EXPECT_EQ(loads, 11);
   EXPECT_EQ(unloads, 11);
   m.h().advance(70000);

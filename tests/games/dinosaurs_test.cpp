@@ -269,11 +269,6 @@ class Dinos : public gametest::GameTest {
     }
     return game()->lastMode() == m;
   }
-  int triesPlayed() {
-    int n = 0;
-    for (const auto& p : zarn::tryAgainSet()) n += played(std::string("general/") + p.key + ".");
-    return n;
-  }
   int clicks() { return played("sounds/click"); }
   // The exit control lies above every other object of the view.
   bool exitOnTop() {

@@ -19,6 +19,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/testing/harness.h"
 #include "kit/media.h"
+#include "kit/voices.h"
 
 namespace gametest {
 
@@ -108,6 +109,15 @@ class GameTest : public ::testing::Test {
       if (p.path.find(part) != std::string::npos) ++n;
     return n;
   }
+  // How many voices of a praise (or try-again) set were started.
+  int praisePlayed(const std::vector<zarn::Praise>& set) const {
+    int n = 0;
+    for (const auto& p : set) n += played(std::string("general/") + p.key + ".");
+    return n;
+  }
+  int triesPlayed() const { return praisePlayed(zarn::tryAgainSet()); }
+  int congratsPlayed() const { return praisePlayed(zarn::congratsSet()); }
+  int shortPraisePlayed() const { return praisePlayed(zarn::shortCongratsSet()); }
   // Plays on channels 2 and up since log entry `from`.
   int effectPlaysSince(size_t from) const {
     int n = 0;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "games/science/geography.h"
-#include "tests/screens/menu_fixture.h"
+#include "tests/games/menu_tile.h"
 
 namespace {
 
@@ -22,18 +22,12 @@ TEST(GeographyFromTheMenu, TheTileOpensARoundAndTheExitControlLeavesMidRound) {
   auto* x = g->exitControl().get();
   ASSERT_NE(x, nullptr);
   const auto xp = x->toContent({0, 0});
-  m.h().tap(xp.x, xp.y);
-  m.h().advance(100);
-  m.h().tap(xp.x, xp.y);
-  m.h().advance(700);
+  menutest::leaveByExit(m, xp);
   EXPECT_EQ(m.scenes().current(), "selectLevel");
   EXPECT_FALSE(m.scenes().exists("geography"));
-  int loads = 0, unloads = 0;
-  for (const auto& e : m.h().audio().log)
-    if (e.path.find("geography/") != std::string::npos && e.path.find("_def.mp3") != std::string::npos) {
-      loads += e.op == "load";
-      unloads += e.op == "unload";
-    }
+  const auto [loads, unloads] = menutest::countClips(m.h().audio().log, [](const std::string& path) {
+    return path.find("geography/") != std::string::npos && path.find("_def.mp3") != std::string::npos;
+  });
   EXPECT_EQ(loads, 12);
   EXPECT_EQ(unloads, 12);
   m.h().advance(10000);

@@ -280,16 +280,6 @@ class Geography : public gametest::GameTest {
     dropLabel(k, at(*label(k).goals[0]));
     h->frames(2);
   }
-  int triesPlayed() {
-    int n = 0;
-    for (const auto& p : zarn::tryAgainSet()) n += played(std::string("general/") + p.key + ".");
-    return n;
-  }
-  int congratsPlayed() {
-    int n = 0;
-    for (const auto& p : zarn::congratsSet()) n += played(std::string("general/") + p.key + ".");
-    return n;
-  }
   const GeographyScene::Choice* choice(bool correct) {
     for (const auto& c : game()->choices())
       if (c.correct == correct) return &c;

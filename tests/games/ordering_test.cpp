@@ -125,11 +125,6 @@ class Ordering : public gametest::GameTest {
   }
   void press(eng::DisplayObject* button) { tapWhenReachable(button); }
   std::string difficultyText() { return game()->difficultyText()->face()->text(); }
-  int triesPlayed() {
-    int n = 0;
-    for (const auto& p : zarn::tryAgainSet()) n += played(std::string("general/") + p.key + ".");
-    return n;
-  }
 };
 
 TEST_F(Ordering, TheFirstRoundSpeaksTheIntroAndGrowsFiveBalloonsOfDifferentColoursOnTheSpots) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "games/science/photosynth.h"
-#include "tests/screens/menu_fixture.h"
+#include "tests/games/menu_tile.h"
 
 namespace {
 
@@ -18,18 +18,12 @@ TEST(PhotosynthFromTheMenu, TheTileOpensTheIntroAndTheExitControlLeavesMidIntro)
   EXPECT_EQ(g->background()->path(), "images/bg/vines.jpg");
 
   const auto xp = g->exitControl()->toContent({0, 0});
-  m.h().tap(xp.x, xp.y);
-  m.h().advance(100);
-  m.h().tap(xp.x, xp.y);
-  m.h().advance(700);
+  menutest::leaveByExit(m, xp);
   EXPECT_EQ(m.scenes().current(), "selectLevel");
   EXPECT_FALSE(m.scenes().exists("photosynth"));
-  int loads = 0, unloads = 0;
-  for (const auto& e : m.h().audio().log)
-    if (e.path.find("voices/photo/") != std::string::npos) {
-      loads += e.op == "load";
-      unloads += e.op == "unload";
-    }
+  const auto [loads, unloads] = menutest::countClips(m.h().audio().log, [](const std::string& path) {
+    return path.find("voices/photo/") != std::string::npos;
+  });
   EXPECT_EQ(loads, 11);
   EXPECT_EQ(unloads, 11);
   m.h().advance(20000);

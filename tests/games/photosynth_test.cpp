@@ -138,16 +138,6 @@ class Photo : public gametest::GameTest {
     game()->skipIntro();
     h->frames(1);
   }
-  int congratsPlayed() {
-    int n = 0;
-    for (const auto& p : zarn::congratsSet()) n += played(std::string("general/") + p.key + ".");
-    return n;
-  }
-  int triesPlayed() {
-    int n = 0;
-    for (const auto& p : zarn::tryAgainSet()) n += played(std::string("general/") + p.key + ".");
-    return n;
-  }
   // An unplaced item of `kind` in sight, waiting for the ticks to bring one.
   const PhotosynthScene::GrowItem* itemOf(const std::string& kind) {
     for (int tries = 0; tries < 200; ++tries) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "games/language/sight.h"
-#include "tests/screens/menu_fixture.h"
+#include "tests/games/menu_tile.h"
 
 namespace {
 
@@ -33,10 +33,7 @@ TEST(SightFromTheMenu, TheTileOpensFiveBalloonsUnderTheExitControlAndTheyTakeTap
   EXPECT_EQ(g->streak(), 1);
 
   const auto xp = x->toContent({0, 0});
-  m.h().tap(xp.x, xp.y);
-  m.h().advance(100);
-  m.h().tap(xp.x, xp.y);
-  m.h().advance(700);
+  menutest::leaveByExit(m, xp);
   EXPECT_EQ(m.scenes().current(), "selectLevel");
   EXPECT_FALSE(m.scenes().exists("sight"));
   m.h().advance(6000);  // the pending refill never runs

@@ -127,11 +127,6 @@ class Sight : public gametest::GameTest {
   }
   int voice(const std::string& clip) { return played("voices/" + clip + "."); }
   std::pair<int64_t, int64_t> answers() { return {rows().back().right, rows().back().wrong}; }
-  int praisePlayed(const std::vector<zarn::Praise>& set) {
-    int n = 0;
-    for (const auto& p : set) n += played(std::string("general/") + p.key + ".");
-    return n;
-  }
 };
 
 TEST_F(Sight, FiveBalloonsOfDifferentWordsRiseInTheirColumnsUnderTheSpeakerAndStreak) {
