@@ -206,7 +206,8 @@ class StatsDb {
     StatsDb& db_;
     bool ok_ = false, done_ = false;
   };
-  // Writes committed work through to the main file (the import calls it after its commit).
+  // Writes committed work through to the main file: at the end of each game, once a minute, and
+  // after the import's commit. Passive: it never waits on another process.
   void checkpoint();
   // A tag kept in the file header (PRAGMA user_version), changed inside transactions.
   int64_t headerTag();

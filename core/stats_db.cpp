@@ -401,6 +401,9 @@ void StatsDb::openFile() {
       // A lock held elsewhere may keep the older journal mode for this run; that is no damage.
       sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
       exec("PRAGMA synchronous=NORMAL", "sync mode");
+      // The log is folded into the file between games and once a minute (checkpoint()), never
+      // inside an answer's write, where it took milliseconds of the frame.
+      exec("PRAGMA wal_autocheckpoint=0", "checkpoints");
       // The figures read the whole covering index of every learner (about 4 MB after three years
       // of six learners' daily play); the default 2 MB page cache would re-read it from the file
       // at every report.
@@ -513,7 +516,9 @@ void StatsDb::endLesson() {
   if (timers_ && minuteTimer_) timers_->cancel(minuteTimer_);
   minuteTimer_ = 0;
   visitScope_.reset();
+  checkpoint();
 }
+
 
 StatsDb::PendingVisit& StatsDb::pendingVisit() {
   for (auto& p : pendingVisits_)
@@ -532,6 +537,7 @@ void StatsDb::minuteTick() {
   if (visitId_ == 0 || visitLost_) return;
   pendingVisit().minutes += 1;
   flush();
+  checkpoint();
 }
 
 bool StatsDb::addStat(int uid, const std::string& lesson, const std::string& kind) {

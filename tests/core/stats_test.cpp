@@ -74,6 +74,25 @@ TEST_F(StatsTest, SchemaTypesWalAndIndex) {
   EXPECT_EQ(r[0].right + r[0].wrong, 0);
 }
 
+TEST_F(StatsTest, TheLogIsFoldedInBetweenGamesNotInsideAnAnswer) {
+  StatsDb db(docs, clock);
+  EXPECT_EQ(scalar(db.handle(), "PRAGMA wal_autocheckpoint"), "0");
+  db.startLesson(3, "addsub");
+  for (int i = 0; i < 1500; ++i) db.addStat(3, "addsub", i % 2 ? "correct" : "wrong");
+  // Each answer is a page of the log; SQLite's own checkpoint would have come at 1000.
+  EXPECT_GT(std::filesystem::file_size(docs + "/data.db-wal"), 1400u * 4096u);
+  db.endLesson();
+  // The game's end folded the log in, so the next game's first write starts it afresh.
+  db.startLesson(3, "spelling");
+  db.addStat(3, "spelling", "correct");
+  int logged = -1, folded = -1;
+  sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &folded);
+  EXPECT_LT(logged, 10);
+  auto r = rows(db);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].right + r[0].wrong, 1500);
+}
+
 TEST_F(StatsTest, MinutesPlayedTable) {
   // Stay t seconds on the game: 1 + floor(t / 60).
   struct {
