@@ -542,7 +542,8 @@ def t_tile(w, h, o, c):
             body += emoji(c, cp, x, cy, size)
         if cap:
             body += text(w * 0.32, cy, cap, fit_text(cap, w * 0.45, h * 0.3))
-    body += text(w / 2, h * 0.8, o["title"], fit_text(o["title"], w * 0.86, h * 0.2, 0.55))
+    # The title's ink centred at 0.75 of the height: the menu puts the star row just below it.
+    body += text(w / 2, h * 0.75, o["title"], fit_text(o["title"], w * 0.86, h * 0.2, 0.55))
     return doc(w, h, body, c)
 
 
