@@ -1,10 +1,12 @@
 #include "games/base/play_kit.h"
 
+#include "core/screen_metrics.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/device/clock.h"
 #include "engine/display/shapes.h"
 #include "engine/physics/physics.h"
+#include "engine/widgets/image_button.h"
 #include "kit/media.h"
 #include "kit/particles.h"
 
@@ -68,6 +70,21 @@ int drawOtherMode(int lastMode, int modes, eng::Random& random) {
   for (int tries = 0; mode == lastMode && tries < 1000; ++tries) mode = random.range(1, modes);
   if (mode == lastMode) mode = lastMode % modes + 1;
   return mode;
+}
+
+eng::Ref<eng::ImageButton> introSkipButton(eng::Group* group, std::function<void()> onSkip) {
+  eng::ButtonOpts o;
+  o.image = "images/button_blue.png";
+  o.w = 181;
+  o.h = 94;
+  o.pressedW = 180;
+  o.pressedH = 93;
+  o.label = "Skip";
+  o.font = zarn::fontFile(kGameFont);
+  o.fontSize = 56;
+  o.emboss = true;
+  o.onRelease = [onSkip = std::move(onSkip)](const eng::TouchEvent&) { onSkip(); };
+  return eng::newImageButton(group, o, screenRight - 140, screenBottom - 100);
 }
 
 }  // namespace pellux::games

@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces that many games build their rounds from: the streak (or score) counter, captions
 // that slide in, the pop burst, and invisible static bodies for physics boxes.
+#include <functional>
 #include <string>
 
 #include "engine/anim/scope.h"
@@ -10,6 +11,7 @@
 
 namespace eng {
 class Group;
+class ImageButton;
 class Random;
 class Rect;
 }  // namespace eng
@@ -51,6 +53,9 @@ void popAt(eng::Group* group, const eng::Scope* scope, const std::string& color,
 // so a seeded generator gives the same modes as drawing by hand. The bound of 1000 redraws only
 // guards a broken generator; then the mode after `lastMode` is taken.
 int drawOtherMode(int lastMode, int modes, eng::Random& random);
+
+// The Skip button of a game's intro, in the lower right corner, in `group`.
+eng::Ref<eng::ImageButton> introSkipButton(eng::Group* group, std::function<void()> onSkip);
 
 // An invisible static body of w x h centred on (x, y), in `group`.
 eng::Ref<eng::Rect> staticBox(eng::Group* group, float x, float y, float w, float h, float friction, float bounce);

@@ -248,8 +248,6 @@ void CompoundScene::startRound() {
     });
     halves_.push_back(std::move(h));
   }
-  // The way out stays above the board.
-  if (const auto& x = exitControl()) x->toFront();
 }
 
 void CompoundScene::tapHalf(size_t index) {
@@ -337,8 +335,6 @@ void CompoundScene::showLarge(size_t l, size_t r) {
     move.ease = eng::Ease::OutBack;
     tweenTo(h.text, move);
   }
-  // The way out stays above the veil.
-  if (const auto& x = exitControl()) x->toFront();
 }
 
 void CompoundScene::joinInMiddle(size_t l, size_t r) {
@@ -506,7 +502,6 @@ void CompoundScene::fishJump() {
   // The words stay readable over the fish.
   for (const auto& o : round.all())
     if (o && !o->removed()) o->toFront();
-  if (const auto& x = exitControl()) x->toFront();
 }
 
 void CompoundScene::splash() {

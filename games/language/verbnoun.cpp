@@ -226,7 +226,6 @@ void VerbNounScene::tap(int slot) {
   zarn::createParticles(&view(), "dots", b.color, kDots, x, y, &scope());
   zarn::createSplatter(&view(), b.color, x, y, &scope());
   b.group->toFront();
-  if (const auto& x = exitControl()) x->toFront();
   zarn::stopSFX();
   playEffect(random().range(1, 2) == 1 ? "squish_quiet1" : "squish_quiet2");
   say({table_.wordClip(b.what, b.word)});

@@ -262,8 +262,6 @@ void OrderingScene::startRound() {
   for (const auto& o : std::initializer_list<eng::Ref<eng::DisplayObject>>{
            difficultyText_, minus_, plus_, repeatText_, speak_, streak_ ? streak_->object() : nullptr})
     if (o) o->toFront();
-  // The exit control was added before the round's balloons.
-  if (const auto& x = exitControl()) x->toFront();
 }
 
 void OrderingScene::drift(size_t index) {

@@ -232,31 +232,13 @@ void DinosaursScene::onShowWill() {
 
 void DinosaursScene::onHideDid() { defClips_.release(); }
 
-void DinosaursScene::exitOnTop() {
-  if (const auto& x = exitControl()) {
-    x->toFront();
-    if (auto l = x->exitLabel()) l->toFront();
-  }
-}
-
 // ---- The intro -----------------------------------------------------------------------------------
 
 // The intro lies over the round, but under the exit control, so a child can leave mid-intro.
 void DinosaursScene::startPlay() {
   intro_ = eng::newGroup(&view());
   intro_->name = "dinosIntro";
-  eng::ButtonOpts o;
-  o.image = "images/button_blue.png";
-  o.w = 181;
-  o.h = 94;
-  o.pressedW = 180;
-  o.pressedH = 93;
-  o.label = "Skip";
-  o.font = zarn::fontFile(kGameFont);
-  o.fontSize = 56;
-  o.emboss = true;
-  o.onRelease = [this](const eng::TouchEvent&) { endIntro(); };
-  skip_ = eng::newImageButton(intro_.get(), o, screenRight - 140, screenBottom - 100);
+  skip_ = introSkipButton(intro_.get(), [this] { endIntro(); });
   skip_->name = "dinosSkip";
   slide_ = 0;
   slideStep();
@@ -335,7 +317,6 @@ void DinosaursScene::startRound() {
     case 3: buildLabels(); break;
     default: buildFossils(); break;
   }
-  exitOnTop();
 }
 
 void DinosaursScene::addChoices(const std::vector<std::string>& keys, int rightCount) {
@@ -457,7 +438,6 @@ void DinosaursScene::tapChoice(size_t index) {
   if (rightFound_ == 1) {
     c.dino->toFront();
     c.text->toFront();
-    exitOnTop();
     moveToCentre(c);
     tweenTo(c.dino, fadeTo(0, kFadeOut, kDietFadeAt));
     auto t = fadeTo(0, kFadeOut, kDietFadeAt);
@@ -502,7 +482,6 @@ void DinosaursScene::layBoard(const std::string& picture) {
   board->x = screenMiddleX;
   board->y = screenMiddleY;
   board->name = "dinosBoard";
-  exitOnTop();
 }
 
 void DinosaursScene::buildLabels() {
@@ -565,9 +544,7 @@ void DinosaursScene::buildLabels() {
         lb.label->xScale = lb.label->yScale = kLabelScale;
         playEffect("click");
         say({"dinos/" + lb.what});
-      } else if (e.phase == eng::Phase::Moved) {
-        exitOnTop();
-      } else if (e.id == lb.touch) {
+      } else if (e.id == lb.touch && e.phase != eng::Phase::Moved) {
         lb.touch = 0;
       }
       return false;
@@ -662,7 +639,6 @@ void DinosaursScene::tapFossil(size_t index) {
   engine().tweens().cancelAll(c.button.get());
   c.button->alpha = 1;
   c.button->toFront();
-  exitOnTop();
   eng::Tween t;
   t.x = screenMiddleX;
   // Grown 1.8 times it would run off a low screen: it rises just enough to stay on it.

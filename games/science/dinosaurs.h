@@ -149,7 +149,6 @@ class DinosaursScene : public GameScene {
   void fadeOthers(const Choice& keep, bool keepCorrect);
   void dropLabel(size_t index, eng::DisplayObject& label, const DropVerdict& v);
   void layBoard(const std::string& picture);
-  void exitOnTop();
   void praiseWin(eng::Ms delay);
   void quietWin();
 

@@ -265,14 +265,6 @@ void GeographyScene::buildMode(int mode) {
     case 4: buildQuiz(); break;
     default: buildMapKey(); break;
   }
-  exitToFront();
-}
-
-void GeographyScene::exitToFront() {
-  if (const auto& x = exitControl()) {
-    x->toFront();
-    if (auto l = x->exitLabel()) l->toFront();
-  }
 }
 
 eng::Ref<zarn::StyledText> GeographyScene::dropCaption(const std::string& text, float size, float border, float toY) {
@@ -286,7 +278,6 @@ void GeographyScene::chalkboard() {
   b->x = screenMiddleX;
   b->y = screenMiddleY;
   b->name = "chalkboard";
-  exitToFront();
 }
 
 // ---- Modes 1 and 2: the world map ----------------------------------------------------------------

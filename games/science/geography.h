@@ -151,8 +151,6 @@ class GeographyScene : public GameScene {
   void buildQuiz();
   void buildMapKey();
   void chalkboard();
-  // The map and the pictures of a round would otherwise cover it.
-  void exitToFront();
   eng::Ref<zarn::StyledText> dropCaption(const std::string& text, float size, float border, float toY);
   void addMapLabels(const std::vector<GeographyTable::MapLabel>& set, int mode);
   void addLabel(size_t k, int mode, float labelW, float labelH, float textSize, float scale);

@@ -160,22 +160,9 @@ void PhotosynthScene::onHideDid() { defClips_.release(); }
 void PhotosynthScene::startPlay() {
   intro_ = eng::newGroup(&view());
   intro_->name = "photoIntro";
-  eng::ButtonOpts o;
-  o.image = "images/button_blue.png";
-  o.w = 181;
-  o.h = 94;
-  o.pressedW = 180;
-  o.pressedH = 93;
-  o.label = "Skip";
-  o.font = kGameFont;
-  o.fontSize = 56;
-  o.emboss = true;
-  o.onRelease = [this](const eng::TouchEvent&) { endIntro(); };
-  skip_ = eng::newImageButton(intro_.get(), o, screenRight - 140, screenBottom - 100);
+  skip_ = introSkipButton(intro_.get(), [this] { endIntro(); });
   skip_->name = "skipButton";
   slide_ = 0;
-  // The exit control is added after this; it stays usable over the slides.
-  after(0, [this] { exitToFront(); });
   slideStep();
   defClips_.play("intro");
 }
@@ -202,7 +189,6 @@ void PhotosynthScene::slideStep() {
     tweenTo(pic, fade);
   }
   skip_->toFront();
-  exitToFront();
   ++slide_;
   slideTimer_ = after(s.ms, [this] { slideStep(); });
 }
@@ -241,13 +227,6 @@ void PhotosynthScene::clearRound() {
   roundLocked = false;
 }
 
-void PhotosynthScene::exitToFront() {
-  if (const auto& x = exitControl()) {
-    x->toFront();
-    if (auto l = x->exitLabel()) l->toFront();
-  }
-}
-
 void PhotosynthScene::startRound() {
   if (!sceneActive() || !table_.usable()) return;
   clearRound();
@@ -258,14 +237,12 @@ void PhotosynthScene::startRound() {
     case PhotoRound::Question: buildQuestion(); break;
     case PhotoRound::Missing: buildMissing(); break;
   }
-  exitToFront();
 }
 
 eng::Ref<eng::Rect> PhotosynthScene::skyPanel() {
   auto r = round.add(eng::newRect(&view(), screenMiddleX, screenMiddleY, screenWidth + 100, screenHeight + 200));
   r->setFillColor(kSky);
   r->name = "skyPanel";
-  exitToFront();
   return r;
 }
 
@@ -281,7 +258,6 @@ void PhotosynthScene::buildGrow() {
   roundBg_->y = screenMiddleY;
   roundBg_->setFillColor(kSky);
   roundBg_->name = "leafBackground";
-  exitToFront();
   const auto at = chloroplastPlace();
   chloroplast_ = round.add(eng::newImage(&view(), "images/photo/chloroplast.png", 1094 / 3.f, 628 / 3.f));
   chloroplast_->x = at.x;
@@ -294,7 +270,6 @@ void PhotosynthScene::spawnTick() {
   spawnTimer_ = 0;
   if (!sceneActive() || roundLocked) return;
   for (int lane = 0; lane < 3; ++lane) spawnItem(lane);
-  exitToFront();
   spawnTimer_ = after(kSpawnEvery, [this] { spawnTick(); });
 }
 

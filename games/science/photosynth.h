@@ -135,7 +135,6 @@ class PhotosynthScene : public GameScene {
   void endIntro();
   // Rounds.
   void clearRound();
-  void exitToFront();
   eng::Ref<eng::Rect> skyPanel();
   void buildGrow();
   void spawnTick();
