@@ -93,10 +93,7 @@ GameRun run(const std::string& game, int seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  SDL_Init(SDL_INIT_EVENTS);
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  bench::startSdl();
   if (!std::filesystem::exists(std::string(PELLUX_ASSETS) + "/images")) {
     std::printf("games: no generated assets in %s (./dev assets)\n", PELLUX_ASSETS);
     return 0;

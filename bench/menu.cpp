@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "bench/results.h"
 #include "engine/display/image.h"
 #include "engine/display/renderer.h"
 #include "engine/display/stage.h"
@@ -148,10 +149,7 @@ BENCHMARK(BM_MenuScrolling)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  SDL_Init(SDL_INIT_EVENTS);
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  bench::startSdl();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -120,10 +120,7 @@ BENCHMARK(BM_EngineTree)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  SDL_Init(SDL_INIT_EVENTS);
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  bench::startSdl();
   benchmark::Initialize(&argc, argv);
   bench::Collect collect;
   benchmark::RunSpecifiedBenchmarks(&collect);

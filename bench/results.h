@@ -1,6 +1,8 @@
 #pragma once
 // The figures a bench hands to `./dev bench`'s closing table: one line per figure appended to
 // $PELLUX_BENCH_RESULTS as "figure<TAB>goal<TAB>value<TAB>holds". Unset: nothing is written.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +12,14 @@
 #include <vector>
 
 namespace bench {
+
+// A bench draws on SDL's dummy video and hears nothing, unless the environment says otherwise.
+inline void startSdl() {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  SDL_Init(SDL_INIT_EVENTS);
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
 
 inline void result(const std::string& figure, const std::string& goal, const std::string& value, bool holds) {
   std::printf("%s: %s (goal %s) %s\n", figure.c_str(), value.c_str(), goal.c_str(), holds ? "holds" : "MISSED");
