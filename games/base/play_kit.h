@@ -1,6 +1,6 @@
 #pragma once
 // Small pieces that many games build their rounds from: the streak (or score) counter, captions
-// that slide in, the pop burst, and invisible static bodies for physics boxes.
+// that slide in, the pop burst, an intro's Skip button, and invisible static bodies for physics boxes.
 #include <functional>
 #include <string>
 
