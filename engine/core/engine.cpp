@@ -210,7 +210,7 @@ Engine::Engine(EngineConfig cfg) : impl_(std::make_unique<Impl>()) {
   I.stage = std::make_shared<Stage>();
   I.fonts = std::make_unique<Fonts>(I.resources);
   if (I.sdlRenderer) {
-    I.renderer = std::make_unique<Renderer>(I.sdlRenderer, *I.fonts, I.resources);
+    I.renderer = std::make_unique<Renderer>(I.sdlRenderer, *I.fonts, I.resources, I.surface);
     I.renderer->setMetrics(I.metrics);
   }
 
@@ -335,7 +335,7 @@ void Engine::resized(int w, int h) {
     SDL_FreeSurface(I.surface);
     I.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     I.sdlRenderer = I.surface ? SDL_CreateSoftwareRenderer(I.surface) : nullptr;
-    if (I.sdlRenderer) I.renderer = std::make_unique<Renderer>(I.sdlRenderer, *I.fonts, I.resources);
+    if (I.sdlRenderer) I.renderer = std::make_unique<Renderer>(I.sdlRenderer, *I.fonts, I.resources, I.surface);
   }
   if (I.renderer) I.renderer->setMetrics(I.metrics);
   I.input->queueResize();

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <filesystem>
 
 #include "engine/display/display_object.h"
 #include "engine/display/fonts.h"
 #include "engine/display/shapes.h"
+#include "engine/display/soft_raster.h"
 
 namespace eng {
 
@@ -65,8 +67,8 @@ std::string resolvePicture(const std::string& resourcesDir, const std::string& p
   return isFile(base) ? base : std::string();
 }
 
-Renderer::Renderer(SDL_Renderer* r, Fonts& fonts, std::string resourcesDir)
-    : r_(r), fonts_(fonts), res_(std::move(resourcesDir)) {
+Renderer::Renderer(SDL_Renderer* r, Fonts& fonts, std::string resourcesDir, SDL_Surface* target)
+    : r_(r), fonts_(fonts), res_(std::move(resourcesDir)), headlessTarget_(target) {
   verts_.reserve(4096);
   idx_.reserve(6144);
   SDL_RendererInfo info;
@@ -98,7 +100,7 @@ void Renderer::dropTextures() {
 
 void Renderer::destroy(SDL_Texture* tex) {
   if (!tex) return;
-  opaqueTex_.erase(tex);
+  texInfo_.erase(tex);
   for (auto it = prescaled_.begin(); it != prescaled_.end();) {
     if (it->first.tex == tex) {
       dropPrescaled(it->first, it->second);
@@ -156,27 +158,26 @@ void Renderer::releaseDoomed() {
 }
 
 SDL_Texture* Renderer::prescaled(const Cmd& c) {
-  // Software only: SDL's blitter scales a picture that reaches past the target's edge into a
-  // temporary surface of its whole size, every time, whatever the clip. A picture shown at one
-  // size frame after frame (a backdrop) is scaled once instead and then copied as it is.
+  // Software only: SDL's blitter scales a blended picture by copying the whole of it into a
+  // temporary surface, stretching that into another and blending the result, every time, whatever
+  // the clip. A picture shown at one size draw after draw (a backdrop, a tile, a star) is scaled
+  // once instead and then copied as it is.
   if (!keepsPixels_) return nullptr;
   int w = int(c.dst.w), h = int(c.dst.h);  // as the blitter truncates them
-  int tw = 0, th = 0;
-  SDL_QueryTexture(c.tex, nullptr, nullptr, &tw, &th);
-  bool whole = c.src.x == 0 && c.src.y == 0 && c.src.w == tw && c.src.h == th;
-  if (!whole || (w == tw && h == th) || w < 64 || h < 64 || int64_t(w) * h > kPrescaleMaxPixels) return nullptr;
-  PrescaleKey key{c.tex, w, h};
-  auto it = prescaled_.find(key);
-  if (it == prescaled_.end()) {
-    prescaled_[key] = {nullptr, framesDrawn_, 1};
-    return nullptr;
-  }
+  if ((w == c.src.w && h == c.src.h) || w < 4 || h < 4 || int64_t(w) * h > kPrescaleMaxPixels) return nullptr;
+  PrescaleKey key{c.tex, w, h, c.src.x, c.src.y, c.src.w, c.src.h};
+  auto [it, fresh] = prescaled_.try_emplace(key, Prescaled{nullptr, framesDrawn_, 0});
   Prescaled& p = it->second;
-  if (p.lastFrame != framesDrawn_) p.steady = p.lastFrame == framesDrawn_ - 1 ? p.steady + 1 : 1;
+  if (fresh || p.lastFrame != framesDrawn_) ++p.steady;  // frames it was drawn at this size
   p.lastFrame = framesDrawn_;
-  // Only what keeps its size (a pulsing picture passes through many sizes) and within a budget.
   if (p.tex || p.steady < kPrescaleSteadyFrames || prescaledPixels_ + int64_t(w) * h > kPrescaleMaxPixels)
     return p.tex;
+  // A picture whose size keeps changing (a pulse) passes through many sizes: not worth it.
+  int sizes = 0;
+  for (auto s = prescaled_.lower_bound({c.tex, INT_MIN, INT_MIN, 0, 0, 0, 0}); s != prescaled_.end() && s->first.tex == c.tex;
+       ++s)
+    sizes += s->second.lastFrame >= framesDrawn_ - kPrescaleKeepFrames;
+  if (sizes > 2) return nullptr;
   p.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!p.tex) return nullptr;
   prescaledPixels_ += int64_t(w) * h;
@@ -187,7 +188,7 @@ SDL_Texture* Renderer::prescaled(const Cmd& c) {
   SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(c.tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(c.tex, 255);
-  SDL_RenderCopy(r_, c.tex, nullptr, nullptr);
+  SDL_RenderCopy(r_, c.tex, &c.src, nullptr);
   SDL_SetRenderTarget(r_, before);
   SDL_RenderSetClipRect(r_, SDL_RectEmpty(&clip) ? nullptr : &clip);
   SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeNearest);  // drawn at its own size
@@ -222,6 +223,7 @@ bool Renderer::renderTree(const DisplayObject& root, Color clear, bool force) {
   clips_.clear();
   clipPx_ = {0, 0, -1, -1};
   targetWindow();
+  softOk_ = softTarget() != nullptr;
   ++frameSerial_;
   inFrame_ = true;
   root.draw(*this, Affine{}, 1.f);
@@ -232,7 +234,7 @@ bool Renderer::renderTree(const DisplayObject& root, Color clear, bool force) {
   window_ = target_;
 
   bounds_.resize(cmds_.size());
-  for (size_t k = 0; k < cmds_.size(); ++k) bounds_[k] = footprint(cmds_[k], verts_);
+  for (size_t k = 0; k < cmds_.size(); ++k) bounds_[k] = footprint(cmds_[k], verts_, src_);
   bool whole = force || !damage(clear);
   bool partial = false;
   if (!whole) {
@@ -266,16 +268,17 @@ bool Renderer::renderTree(const DisplayObject& root, Color clear, bool force) {
       SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
       SDL_RenderFillRect(r_, &r);
       SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-      execute(lastCmds_, lastVerts_, lastIdx_, lastBounds_, &r);
+      execute(lastCmds_, lastVerts_, lastIdx_, lastSrc_, lastBounds_, &r);
     }
   } else {
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_RenderClear(r_);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    execute(cmds_, verts_, idx_, bounds_, nullptr);
+    execute(cmds_, verts_, idx_, src_, bounds_, nullptr);
     keepDrawn(true);
   }
   SDL_RenderSetClipRect(r_, nullptr);
+  SDL_RenderFlush(r_);
   ++framesDrawn_;
   trimPrescaled();
   lastClear_ = clear;
@@ -285,10 +288,16 @@ bool Renderer::renderTree(const DisplayObject& root, Color clear, bool force) {
   return true;
 }
 
-Box Renderer::footprint(const Cmd& c, const std::vector<SDL_Vertex>& verts) const {
+Box Renderer::footprint(const Cmd& c, const std::vector<SDL_Vertex>& verts, const std::vector<PolyVertex>& src) const {
   Box b;
   if (c.isCopy) {
     b = {c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h};
+  } else if (c.isAffine) {
+    b = {1e30f, 1e30f, -1e30f, -1e30f};
+    for (int i = c.s0; i < c.s1; ++i) {
+      const PolyVertex& p = src[size_t(i)];
+      b = {std::min(b.xMin, p.x), std::min(b.yMin, p.y), std::max(b.xMax, p.x), std::max(b.yMax, p.y)};
+    }
   } else {
     b = {1e30f, 1e30f, -1e30f, -1e30f};
     for (int i = c.v0; i < c.v1; ++i) {
@@ -419,7 +428,8 @@ void Renderer::keepDrawn(bool whole) {
 }
 
 void Renderer::execute(const std::vector<Cmd>& cmds, const std::vector<SDL_Vertex>& verts,
-                       const std::vector<int>& idx, const std::vector<Box>& bounds, const SDL_Rect* only) {
+                       const std::vector<int>& idx, const std::vector<PolyVertex>& src,
+                       const std::vector<Box>& bounds, const SDL_Rect* only) {
   SDL_Rect clip{0, 0, -1, -1};
   bool first = true;
   for (size_t k = 0; k < cmds.size(); ++k) {
@@ -437,6 +447,10 @@ void Renderer::execute(const std::vector<Cmd>& cmds, const std::vector<SDL_Verte
       clip = want;
       first = false;
     }
+    if (c.isAffine) {
+      drawCalls_ += drawAffine(c, src, want);
+      continue;
+    }
     int rc;
     if (c.isCopy) {
       SDL_Texture* tex = c.tex;
@@ -444,6 +458,9 @@ void Renderer::execute(const std::vector<Cmd>& cmds, const std::vector<SDL_Verte
       if (SDL_Texture* pre = prescaled(c)) {
         tex = pre;
         src = nullptr;
+      } else if (!c.opaque && scaled(c) && drawCopy(c, want)) {
+        ++drawCalls_;  // a blended picture whose size keeps changing (a pulse): see drawCopy
+        continue;
       }
       SDL_SetTextureBlendMode(tex, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetTextureColorMod(tex, c.col.r, c.col.g, c.col.b);
@@ -469,8 +486,143 @@ void Renderer::targetWindow() {
 }
 
 bool Renderer::opaque(SDL_Texture* tex) const {
-  auto it = opaqueTex_.find(tex);
-  return it != opaqueTex_.end() && it->second;
+  auto it = texInfo_.find(tex);
+  return it != texInfo_.end() && it->second.opaque;
+}
+
+Renderer::Cmd Renderer::pictureCmd(SDL_Texture* tex, SDL_Color col) const {
+  Cmd c;
+  c.tex = tex;
+  c.clip = clipPx_;
+  c.opaque = opaque(tex) && col.a == 255;
+  c.col = col;
+  return c;
+}
+
+bool Renderer::readable(SDL_Texture* tex) const {
+  auto it = texInfo_.find(tex);
+  return it != texInfo_.end() && it->second.readable;
+}
+
+SDL_Surface* Renderer::softTarget() const {
+  if (!keepsPixels_ || SDL_GetRenderTarget(r_)) return nullptr;
+  SDL_Surface* s = headlessTarget_;
+  if (!s)
+    if (SDL_Window* w = SDL_RenderGetWindow(r_)) s = SDL_GetWindowSurface(w);
+  // 0x?RGB in 32 bits: what our rasteriser writes.
+  if (!s || !s->format || s->format->BytesPerPixel != 4 || s->format->Rmask != 0x00FF0000u ||
+      s->format->Gmask != 0x0000FF00u || s->format->Bmask != 0x000000FFu || (s->pitch % 4) != 0)
+    return nullptr;
+  return s;
+}
+
+SDL_Texture* Renderer::makeTexture(SDL_Surface* s) {
+  if (!keepsPixels_) return SDL_CreateTextureFromSurface(r_, s);
+  // Streaming, so that SDL_LockTexture hands over the texels (the software renderer keeps them
+  // in a plain surface and copies nothing).
+  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return SDL_CreateTextureFromSurface(r_, s);
+  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+  if (t && SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch) != 0) {
+    SDL_DestroyTexture(t);
+    t = nullptr;
+  }
+  if (argb != s) SDL_FreeSurface(argb);
+  if (!t) return SDL_CreateTextureFromSurface(r_, s);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  texInfo_[t].readable = true;
+  return t;
+}
+
+bool Renderer::affine(SDL_Texture* tex, const Affine& world, const Box& b, float u0, float v0, float u1, float v1,
+                      SDL_Color col) {
+  if (!tex || !readable(tex) || !(inFrame_ ? softOk_ : softTarget() != nullptr)) return false;
+  const Vec2 corners[4] = {{b.xMin, b.yMin}, {b.xMax, b.yMin}, {b.xMax, b.yMax}, {b.xMin, b.yMax}};
+  const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+  PolyVertex q[4];
+  for (int i = 0; i < 4; ++i) {
+    Vec2 p = toPx(world.apply(corners[i]));
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return true;  // nothing to see
+    q[i] = {p.x, p.y, us[i], vs[i], float(col.r), float(col.g), float(col.b), float(col.a)};
+  }
+  use(nullptr);  // ends the running batch: the quad keeps its place in the drawing order
+  flush();
+  auto sameCol = [](const SDL_Color& x, const SDL_Color& y) {
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+  };
+  if (!cmds_.empty()) {  // the quads of one texture in a row are one command, as triangles are
+    Cmd& last = cmds_.back();
+    if (last.isAffine && last.tex == tex && SDL_RectEquals(&last.clip, &clipPx_) && sameCol(last.col, col) &&
+        last.s1 == int(src_.size())) {
+      src_.insert(src_.end(), q, q + 4);
+      last.s1 = int(src_.size());
+      batchS0_ = last.s1;
+      return true;
+    }
+  }
+  Cmd c = pictureCmd(tex, col);
+  c.isAffine = true;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  c.texSize = float(std::max(tw, th));
+  c.s0 = int(src_.size());
+  src_.insert(src_.end(), q, q + 4);
+  c.s1 = int(src_.size());
+  batchS0_ = c.s1;
+  cmds_.push_back(c);
+  if (!inFrame_) flush();
+  return true;
+}
+
+bool Renderer::scaled(const Cmd& c) {
+  return int(c.dst.w) != c.src.w || int(c.dst.h) != c.src.h;
+}
+
+bool Renderer::drawCopy(const Cmd& c, const SDL_Rect& clip) {
+  // SDL scales a blended picture through two temporary surfaces of its whole size; ours samples
+  // the nearest texel of the clipped area only, which a moving picture does not show.
+  if (!readable(c.tex)) return false;
+  float x0 = c.dst.x, y0 = c.dst.y, x1 = c.dst.x + c.dst.w, y1 = c.dst.y + c.dst.h;
+  if (c.flip & SDL_FLIP_HORIZONTAL) std::swap(x0, x1);
+  if (c.flip & SDL_FLIP_VERTICAL) std::swap(y0, y1);
+  texQuads_.clear();
+  texQuads_.push_back({{{x0, y0}, {x1, y0}, {x0, y1}},
+                       {float(c.src.x), float(c.src.y), float(c.src.x + c.src.w), float(c.src.y + c.src.h)}});
+  return drawTexels(c, clip);
+}
+
+bool Renderer::drawAffine(const Cmd& c, const std::vector<PolyVertex>& src, const SDL_Rect& clip) {
+  int tw = 0, th = 0;
+  SDL_QueryTexture(c.tex, nullptr, nullptr, &tw, &th);
+  texQuads_.clear();
+  for (int i = c.s0; i + 4 <= c.s1; i += 4) {
+    const PolyVertex* q = &src[size_t(i)];
+    texQuads_.push_back({{{q[0].x, q[0].y}, {q[1].x, q[1].y}, {q[3].x, q[3].y}},
+                         {q[0].u * float(tw), q[0].v * float(th), q[2].u * float(tw), q[2].v * float(th)}});
+  }
+  return drawTexels(c, clip);
+}
+
+bool Renderer::drawTexels(const Cmd& c, const SDL_Rect& clip) {
+  SDL_Surface* t = softTarget();
+  if (!t) return false;
+  void* texels = nullptr;
+  int pitch = 0, tw = 0, th = 0;
+  SDL_QueryTexture(c.tex, nullptr, nullptr, &tw, &th);
+  SDL_RenderFlush(r_);  // what SDL still holds is drawn first
+  if (SDL_LockTexture(c.tex, nullptr, &texels, &pitch) != 0) return false;
+  bool locked = SDL_MUSTLOCK(t) && SDL_LockSurface(t) == 0;
+  if (!SDL_MUSTLOCK(t) || locked) {
+    soft::Rect r{0, 0, t->w, t->h};
+    if (clip.w >= 0) r = {clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
+    uint32_t mod = uint32_t(c.col.a) << 24 | uint32_t(c.col.r) << 16 | uint32_t(c.col.g) << 8 | c.col.b;
+    for (const TexQuad& q : texQuads_)
+      soft::drawParallelogram({static_cast<uint32_t*>(t->pixels), t->pitch / 4, t->w, t->h}, r,
+                              {static_cast<uint32_t*>(texels), pitch / 4, tw, th}, q.p, q.uv, mod, !c.opaque);
+  }
+  if (locked) SDL_UnlockSurface(t);
+  SDL_UnlockTexture(c.tex);
+  return true;
 }
 
 void Renderer::flush() {
@@ -493,7 +645,8 @@ void Renderer::flush() {
   batchS0_ = int(src_.size());
   batchOpaque_ = opaque(batchTex_);
   if (!inFrame_ && !cmds_.empty()) {  // drawing outside a frame: at once
-    execute(cmds_, verts_, idx_, bounds_, nullptr);
+    bounds_.resize(cmds_.size());
+    execute(cmds_, verts_, idx_, src_, bounds_, nullptr);
     cmds_.clear();
     verts_.clear();
     idx_.clear();
@@ -536,21 +689,42 @@ bool Renderer::copy(SDL_Texture* tex, const Affine& world, const Box& b, float u
   if ((p1.y < p0.y) != (s[3] < s[1])) flip |= SDL_FLIP_VERTICAL;
   use(nullptr);  // ends the running batch, so that the copy keeps its place in the drawing order
   flush();
-  Cmd c;
-  c.tex = tex;
-  c.clip = clipPx_;
+  Cmd c = pictureCmd(tex, col);
   c.isCopy = true;
-  c.opaque = opaque(tex) && col.a == 255;
   c.src = src;
   c.dst = dst;
-  c.col = col;
   c.flip = flip;
   cmds_.push_back(c);
   if (!inFrame_) flush();
   return true;
 }
 
-SDL_Texture* Renderer::loadTexture(const std::string& file, bool* opaque, float keep, int* fileW, int* fileH) {
+namespace {
+
+// The texels with any alpha, and one more on each side so that filtering at the edge still sees
+// the transparent neighbour; in texture coordinates.
+Box usedPart(const SDL_Surface* s) {
+  int x0 = s->w, x1 = -1, y0 = s->h, y1 = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
+    int a = 0;
+    while (a < s->w && (row[a] >> 24) == 0) ++a;
+    if (a == s->w) continue;
+    int b = s->w - 1;
+    while ((row[b] >> 24) == 0) --b;
+    x0 = std::min(x0, a);
+    x1 = std::max(x1, b);
+    y0 = std::min(y0, y);
+    y1 = y;
+  }
+  if (x1 < 0) return {0, 0, 0, 0};
+  x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1), x1 = std::min(s->w, x1 + 2), y1 = std::min(s->h, y1 + 2);
+  return {float(x0) / float(s->w), float(y0) / float(s->h), float(x1) / float(s->w), float(y1) / float(s->h)};
+}
+
+}  // namespace
+
+SDL_Texture* Renderer::loadTexture(const std::string& file, bool* opaque, float keep, int* fileW, int* fileH, Box* alpha) {
   SDL_Surface* s = IMG_Load(file.c_str());
   if (!s) return nullptr;
   *fileW = s->w;
@@ -578,7 +752,8 @@ SDL_Texture* Renderer::loadTexture(const std::string& file, bool* opaque, float 
       }
     }
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+  *alpha = *opaque ? Box{0, 0, 1, 1} : usedPart(s);
+  SDL_Texture* t = makeTexture(s);
   SDL_FreeSurface(s);
   return t;
 }
@@ -596,10 +771,10 @@ const Renderer::Picture* Renderer::picture(const std::string& path) {
   std::string file = resolvePicture(res_, path, wantHi, &hi);
   if (!file.empty()) {
     int w = 0, h = 0;  // of the file
-    p.tex = loadTexture(file, &p.opaque, hi ? std::min(1.f, m_.pxPerUnit / 2) : 1.f, &w, &h);
+    p.tex = loadTexture(file, &p.opaque, hi ? std::min(1.f, m_.pxPerUnit / 2) : 1.f, &w, &h, &p.alpha);
     ++pictureLoads_;
     if (p.tex) {
-      opaqueTex_[p.tex] = p.opaque;
+      texInfo_[p.tex].opaque = p.opaque;
       SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
       p.w1x = hi ? float(w) / 2 : float(w);
       p.h1x = hi ? float(h) / 2 : float(h);
@@ -618,6 +793,7 @@ void Renderer::quad(SDL_Texture* tex, const Affine& world, const Box& b, float u
   if (!clips_.empty() && (clips_.back().width() <= 0 || clips_.back().height() <= 0)) return;
   SDL_Color col = toSdl(tint);
   if (copy(tex, world, b, u0, v0, u1, v1, col)) return;
+  if (affine(tex, world, b, u0, v0, u1, v1, col)) return;
   use(tex);
   const Vec2 corners[4] = {{b.xMin, b.yMin}, {b.xMax, b.yMin}, {b.xMax, b.yMax}, {b.xMin, b.yMax}};
   const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
@@ -744,7 +920,19 @@ void Renderer::image(const std::string& path, const Affine& world, const Box& lo
     u1 = srcPx->xMax / p->w1x;
     v1 = srcPx->yMax / p->h1x;
   }
-  quad(p->tex, world, local, u0, v0, u1, v1, tint);
+  // Fully transparent margins are left out: nothing to draw there, and nothing to redraw when
+  // the picture moves (the clouds are mostly sky).
+  Box b = local;
+  const Box& k = p->alpha;
+  if (k.width() <= 0 || k.height() <= 0) return;
+  if (u1 > u0 && v1 > v0 && (k.xMin > u0 || k.yMin > v0 || k.xMax < u1 || k.yMax < v1)) {
+    float a0 = std::max(u0, k.xMin), a1 = std::min(u1, k.xMax), c0 = std::max(v0, k.yMin), c1 = std::min(v1, k.yMax);
+    if (a1 <= a0 || c1 <= c0) return;
+    float sx = local.width() / (u1 - u0), sy = local.height() / (v1 - v0);
+    b = {local.xMin + (a0 - u0) * sx, local.yMin + (c0 - v0) * sy, local.xMin + (a1 - u0) * sx, local.yMin + (c1 - v0) * sy};
+    u0 = a0, u1 = a1, v0 = c0, v1 = c1;
+  }
+  quad(p->tex, world, b, u0, v0, u1, v1, tint);
 }
 
 void Renderer::missing(const std::string& path, const Affine& world, const Box& local, float alpha) {
@@ -786,11 +974,11 @@ void Renderer::text(const TextRun& run, const Affine& world, const Box& local, C
   if (it == texts_.end()) {
     TextTex t;
     if (SDL_Surface* s = fonts_.renderWhite(run.font, px, run.text, wrapPx, run.align)) {
-      t.tex = SDL_CreateTextureFromSurface(r_, s);
+      t.tex = makeTexture(s);
       t.w = s->w;
       t.h = s->h;
       SDL_FreeSurface(s);
-      if (t.tex) opaqueTex_[t.tex] = false;
+      if (t.tex) texInfo_[t.tex].opaque = false;
       ++textRasters_;
     }
     textLru_.push_front(key);

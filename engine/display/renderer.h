@@ -4,7 +4,8 @@
 // cache for pictures and one for white text runs. Consecutive quads of one texture are batched.
 // Every polygon is clipped to the target (and the clip rectangle) before SDL sees it, and large
 // textured triangles are split: SDL's software rasteriser reads out of bounds on triangles that
-// overhang the target or cover much of it with a large texture.
+// overhang the target or cover much of it with a large texture. On the software renderer turned
+// and sheared pictures are drawn by our own rasteriser (soft_raster.h) straight into the target.
 #include <cstdint>
 #include <list>
 #include <map>
@@ -22,6 +23,7 @@
 #include <SDL_rect.h>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -38,7 +40,9 @@ std::string resolvePicture(const std::string& resourcesDir, const std::string& p
 
 class Renderer : public Canvas {
  public:
-  Renderer(SDL_Renderer* r, Fonts& fonts, std::string resourcesDir);
+  // `target`: the surface a software renderer made with SDL_CreateSoftwareRenderer draws into
+  // (a window's renderer finds its own).
+  Renderer(SDL_Renderer* r, Fonts& fonts, std::string resourcesDir, SDL_Surface* target = nullptr);
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -87,11 +91,14 @@ class Renderer : public Canvas {
   struct Picture {
     SDL_Texture* tex = nullptr;
     float w1x = 0, h1x = 0;  // size of the 1x variant in pixels
+    Box alpha{0, 0, 1, 1};   // the part with any alpha, and a texel around it (texture coordinates)
     bool opaque = false;     // no alpha channel: drawn without blending while fully opaque
     uint64_t used = 0;       // the last frame that drew it
   };
   // The texture of a file (`keep`: the share of its pixels to keep on each side), and its size.
-  SDL_Texture* loadTexture(const std::string& file, bool* opaque, float keep, int* fileW, int* fileH);
+  SDL_Texture* loadTexture(const std::string& file, bool* opaque, float keep, int* fileW, int* fileH, Box* alpha);
+  // A texture of `s` (any format); on software one whose texels our rasteriser can read.
+  SDL_Texture* makeTexture(SDL_Surface* s);
   struct TextTex {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
@@ -116,10 +123,28 @@ class Renderer : public Canvas {
             SDL_Color col);
   void destroy(SDL_Texture* tex);
   bool opaque(SDL_Texture* tex) const;
+  bool readable(SDL_Texture* tex) const;
   struct Cmd;
+  // A picture's command as it starts: its texture, tint and the clip now in force.
+  Cmd pictureCmd(SDL_Texture* tex, SDL_Color col) const;
+  // The software target's pixels when our rasteriser may draw there, else null.
+  SDL_Surface* softTarget() const;
+  // Records a picture's quad for our rasteriser; false where SDL must draw it.
+  bool affine(SDL_Texture* tex, const Affine& world, const Box& local, float u0, float v0, float u1, float v1,
+              SDL_Color col);
+  bool drawAffine(const Cmd& c, const std::vector<PolyVertex>& src, const SDL_Rect& clip);
+  bool drawCopy(const Cmd& c, const SDL_Rect& clip);
+  // Draws texQuads_ of c's texture into the software target.
+  bool drawTexels(const Cmd& c, const SDL_Rect& clip);
+  struct TexQuad {
+    float p[3][2];  // where the texels' corners (u0,v0), (u1,v0), (u0,v1) land, in pixels
+    float uv[4];    // u0, v0, u1, v1 in texels
+  };
+  std::vector<TexQuad> texQuads_;
+  static bool scaled(const Cmd& c);
   // Draws the commands, only within `only` when given (`bounds` then cull them).
   void execute(const std::vector<Cmd>& cmds, const std::vector<SDL_Vertex>& verts, const std::vector<int>& idx,
-               const std::vector<Box>& bounds, const SDL_Rect* only);
+               const std::vector<PolyVertex>& src, const std::vector<Box>& bounds, const SDL_Rect* only);
   void releaseDoomed();
 
   // The area that differs from the last frame drawn (empty: none); false when all of it may.
@@ -151,6 +176,7 @@ class Renderer : public Canvas {
     SDL_Rect clip{0, 0, -1, -1};  // w < 0: none
     bool opaque = false;          // drawn without blending
     bool isCopy = false;
+    bool isAffine = false;  // one picture's quad, src_[s0, s0 + 4), drawn by our rasteriser
     int v0 = 0, v1 = 0, i0 = 0, i1 = 0;  // geometry: ranges in verts_ and idx_
     int s0 = 0, s1 = 0;                  // and of the shapes as given, in src_
     SDL_Rect src{};                       // copy: texels
@@ -159,7 +185,7 @@ class Renderer : public Canvas {
     int flip = 0;
     float texSize = 0;  // geometry: the texture's larger side in texels
   };
-  Box footprint(const Cmd& c, const std::vector<SDL_Vertex>& verts) const;
+  Box footprint(const Cmd& c, const std::vector<SDL_Vertex>& verts, const std::vector<PolyVertex>& src) const;
   std::vector<Cmd> cmds_, lastCmds_;
   std::vector<Box> bounds_, lastBounds_;  // each command's pixels, clip included
   std::vector<bool> redraw_;              // per command: drawn again in a partial frame
@@ -178,16 +204,25 @@ class Renderer : public Canvas {
   bool batchOpaque_ = false;  // every vertex of the batch fully opaque on an opaque texture
   SDL_Texture* batchTex_ = nullptr;
   float batchTexSize_ = 0;  // the larger side of batchTex_ in texels
-  std::unordered_map<SDL_Texture*, bool> opaqueTex_;
+  struct TexInfo {
+    bool opaque = false;    // no alpha channel
+    bool readable = false;  // ARGB8888 texels our rasteriser can read
+  };
+  std::unordered_map<SDL_Texture*, TexInfo> texInfo_;
+  SDL_Surface* headlessTarget_ = nullptr;
+  bool softOk_ = false;  // this frame, our rasteriser may draw
   struct PrescaleKey {
     SDL_Texture* tex;
     int w, h;
-    bool operator<(const PrescaleKey& o) const { return std::tie(tex, w, h) < std::tie(o.tex, o.w, o.h); }
+    int sx, sy, sw, sh;  // the texels scaled
+    bool operator<(const PrescaleKey& o) const {
+      return std::tie(tex, w, h, sx, sy, sw, sh) < std::tie(o.tex, o.w, o.h, o.sx, o.sy, o.sw, o.sh);
+    }
   };
   struct Prescaled {
     SDL_Texture* tex = nullptr;
     int lastFrame = 0;
-    int steady = 0;  // frames in a row it was asked for
+    int steady = 0;  // frames it was drawn at this size
   };
   void dropPrescaled(const PrescaleKey& k, Prescaled& p);
   int64_t prescaledPixels_ = 0;

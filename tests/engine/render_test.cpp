@@ -207,7 +207,7 @@ TEST(Render, BatchesQuadsOfOneTexture) {
     auto img = newImage(g.get(), "pics/one.png", 10, 10);
     img->x = float(10 + (i % 50) * 20);
     img->y = float(10 + (i / 50) * 20);
-    img->rotation = 10;  // turned quads go as triangles; upright ones are copied one by one
+    img->rotation = 10;  // turned quads of one picture go together; upright ones are copied one by one
   }
   h.engine().render();
   EXPECT_EQ(h.engine().renderer().drawCalls(), 1);

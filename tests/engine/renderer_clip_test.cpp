@@ -24,13 +24,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A software target of its own, with a smooth two-way gradient picture to draw from.
+// A software target of its own, with a smooth two-way gradient picture to draw from. `ours`: turned
+// pictures go through our rasteriser (the renderer is told the target), else through SDL's.
 class Target {
  public:
-  Target(int w, int h, const fs::path& dir) {
+  Target(int w, int h, const fs::path& dir, bool ours) {
     s_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     r_ = SDL_CreateSoftwareRenderer(s_);
-    renderer_ = std::make_unique<Renderer>(r_, fonts_, dir.string());
+    renderer_ = std::make_unique<Renderer>(r_, fonts_, dir.string(), ours ? s_ : nullptr);
     Metrics m;
     m.contentW = m.visibleW = float(w);
     m.contentH = m.visibleH = float(h);
@@ -107,9 +108,10 @@ const Case kCases[] = {
 };
 
 TEST_F(RendererClip, OverhangingPicturesAndShapesDrawSafely) {
-  Target t(1200, 800, dir_);
+  for (bool ours : {false, true})
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.what);
+    Target t(1200, 800, dir_, ours);
+    SCOPED_TRACE(std::string(c.what) + (ours ? ", our rasteriser" : ", SDL's"));
     Affine m = Affine::fromTRS(c.x, c.y, c.rotation, c.scale, std::fabs(c.scale));
     Box b{-c.w / 2, -c.h / 2, c.w / 2, c.h / 2};
     t.clear();
@@ -130,7 +132,6 @@ TEST_F(RendererClip, OverhangingPicturesAndShapesDrawSafely) {
 
 TEST_F(RendererClip, ClippedAndSplitPicturesShowTheTextureWhereItBelongs) {
   // The gradient is linear, so each pixel's colour follows from where it lies in the quad.
-  Target t(1200, 800, dir_);
   const Case cases[] = {
       {"full screen, +1 degree", 600, 400, 1, 1, 1240, 840},
       {"full screen, -1 degree", 600, 400, -1, 1, 1240, 840},
@@ -138,8 +139,10 @@ TEST_F(RendererClip, ClippedAndSplitPicturesShowTheTextureWhereItBelongs) {
       {"turned 30 over the top edge", 300, 50, 30, 1.5f, 400, 300},
       {"turned -60 over the right edge", 1180, 500, -60, 1, 500, 260},
   };
+  for (bool ours : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    Target t(1200, 800, dir_, ours);
+    SCOPED_TRACE(std::string(c.what) + (ours ? ", our rasteriser" : ", SDL's"));
     Affine m = Affine::fromTRS(c.x, c.y, c.rotation, c.scale, c.scale);
     Affine inv = m.inverse();
     Box b{-c.w / 2, -c.h / 2, c.w / 2, c.h / 2};

@@ -1,0 +1,122 @@
+#include "engine/display/soft_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng::soft {
+
+namespace {
+
+constexpr double kOne = 4294967296.0;  // texel coordinates step in 32.32 fixed point
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+// x / 255 rounded, for two 16-bit lanes at once (bits 0-15 and 16-31).
+inline uint32_t div255x2(uint32_t x) {
+  x += 0x00800080u;
+  return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+inline uint32_t modulate(uint32_t c, uint32_t mod) {
+  uint32_t rb = div255x2((c & 0xFFu) * (mod & 0xFFu) | (((c >> 16) & 0xFFu) * ((mod >> 16) & 0xFFu)) << 16);
+  uint32_t ga = div255x2(((c >> 8) & 0xFFu) * ((mod >> 8) & 0xFFu) | ((c >> 24) * (mod >> 24)) << 16);
+  return rb | ga << 8;
+}
+
+// SDL's "blend": rgb = src * a + dst * (1 - a), alpha = a + dst alpha * (1 - a).
+inline uint32_t over(uint32_t s, uint32_t d) {
+  uint32_t a = s >> 24, ia = 255 - a;
+  uint32_t rb = div255x2((s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia);
+  uint32_t g = div255x2(((s >> 8) & 0xFFu) * a + ((d >> 8) & 0xFFu) * ia);
+  uint32_t da = a + div255x2((d >> 24) * ia);
+  return da << 24 | g << 8 | rb;
+}
+
+// Narrows [lo, hi) to where 0 <= a + b * c < 1.
+void within(double a, double b, double& lo, double& hi) {
+  if (b > 1e-12) {
+    lo = std::max(lo, -a / b);
+    hi = std::min(hi, (1 - a) / b);
+  } else if (b < -1e-12) {
+    lo = std::max(lo, (1 - a) / b);
+    hi = std::min(hi, -a / b);
+  } else if (!(a >= 0 && a < 1)) {
+    hi = lo;
+  }
+}
+
+template <bool Mod, bool Blend>
+void span(uint32_t* d, int x0, int x1, const Pixels& src, int64_t u, int64_t v, int64_t du, int64_t dv, int uMin,
+          int uMax, int vMin, int vMax, uint32_t mod) {
+  for (int x = x0; x < x1; ++x, u += du, v += dv) {
+    int ui = std::clamp(int(u >> 32), uMin, uMax), vi = std::clamp(int(v >> 32), vMin, vMax);
+    uint32_t c = src.px[size_t(vi) * size_t(src.pitch) + size_t(ui)];
+    if constexpr (Mod) c = modulate(c, mod);
+    if constexpr (Blend) {
+      uint32_t a = c >> 24;
+      if (a == 255)
+        d[x] = c;
+      else if (a != 0)
+        d[x] = over(c, d[x]);
+    } else {
+      d[x] = c;
+    }
+  }
+}
+
+}  // namespace
+
+void drawParallelogram(const Pixels& dst, Rect clip, const Pixels& src, const float p[3][2], const float uv[4],
+                       uint32_t mod, bool blend) {
+  if (!dst.px || !src.px || src.w <= 0 || src.h <= 0) return;
+  clip = {std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, dst.w), std::min(clip.y1, dst.h)};
+  if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
+  double ox = p[0][0], oy = p[0][1];
+  double ax = double(p[1][0]) - ox, ay = double(p[1][1]) - oy;
+  double bx = double(p[2][0]) - ox, by = double(p[2][1]) - oy;
+  double det = ax * by - ay * bx;
+  if (!std::isfinite(det) || std::fabs(det) < 1e-9) return;
+  // A pixel centre (cx, cy) sits at s along p0->p1 and t along p0->p2.
+  double sx = by / det, sy = -bx / det, tx = -ay / det, ty = ax / det;
+  double s00 = -(ox * sx + oy * sy), t00 = -(ox * tx + oy * ty);
+  double yLo = std::min({oy, oy + ay, oy + by, oy + ay + by}), yHi = std::max({oy, oy + ay, oy + by, oy + ay + by});
+  int y0 = std::max(clip.y0, int(std::clamp(std::floor(yLo), -1.0, 1e8)));
+  int y1 = std::min(clip.y1, int(std::clamp(std::ceil(yHi), -1.0, 1e8)));
+  double du = double(uv[2]) - uv[0], dv = double(uv[3]) - uv[1];
+  auto texels = [](double a, double b, int n, int& lo, int& hi) {
+    lo = std::clamp(int(std::floor(std::min(a, b))), 0, n - 1);
+    hi = std::clamp(int(std::ceil(std::max(a, b))) - 1, lo, n - 1);
+  };
+  int uMin, uMax, vMin, vMax;
+  texels(uv[0], uv[2], src.w, uMin, uMax);
+  texels(uv[1], uv[3], src.h, vMin, vMax);
+  // Thousands of texels to a pixel: too small to see, and past what the fixed point holds.
+  if (!(std::fabs(du * sx) < 1e4 && std::fabs(dv * tx) < 1e4)) return;
+  int64_t duDx = std::llround(du * sx * kOne), dvDx = std::llround(dv * tx * kOne);
+  bool mod_ = mod != kWhite;
+  for (int y = y0; y < y1; ++y) {
+    double cy = y + 0.5;
+    double sr = s00 + sy * cy, tr = t00 + ty * cy;  // at cx = 0
+    double lo = clip.x0 - 1.0, hi = clip.x1 + 1.0;
+    within(sr, sx, lo, hi);
+    within(tr, tx, lo, hi);
+    if (!(lo < hi)) continue;  // also when NaN
+    int xa = std::max(clip.x0, int(std::ceil(lo - 0.5))), xb = std::min(clip.x1, int(std::ceil(hi - 0.5)));
+    if (xa >= xb) continue;
+    // Fixed from the row alone, so that where the span starts does not change a texel.
+    int64_t u = std::llround((uv[0] + du * (sr + sx * 0.5)) * kOne) + int64_t(xa) * duDx;
+    int64_t v = std::llround((uv[1] + dv * (tr + tx * 0.5)) * kOne) + int64_t(xa) * dvDx;
+    uint32_t* row = dst.px + size_t(y) * size_t(dst.pitch);
+    if (mod_) {
+      if (blend)
+        span<true, true>(row, xa, xb, src, u, v, duDx, dvDx, uMin, uMax, vMin, vMax, mod);
+      else
+        span<true, false>(row, xa, xb, src, u, v, duDx, dvDx, uMin, uMax, vMin, vMax, mod);
+    } else if (blend) {
+      span<false, true>(row, xa, xb, src, u, v, duDx, dvDx, uMin, uMax, vMin, vMax, mod);
+    } else {
+      span<false, false>(row, xa, xb, src, u, v, duDx, dvDx, uMin, uMax, vMin, vMax, mod);
+    }
+  }
+}
+
+}  // namespace eng::soft
