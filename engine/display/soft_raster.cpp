@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace eng::soft {
 
@@ -44,12 +47,23 @@ void within(double a, double b, double& lo, double& hi) {
   }
 }
 
-template <bool Mod, bool Blend>
-void span(uint32_t* d, int x0, int x1, const Pixels& src, int64_t u, int64_t v, int64_t du, int64_t dv, int uMin,
-          int uMax, int vMin, int vMax, uint32_t mod) {
-  for (int x = x0; x < x1; ++x, u += du, v += dv) {
+struct Span {
+  int64_t u, v, du, dv;
+  int uMin, uMax, vMin, vMax;
+  uint32_t texel(const Pixels& src) const {
     int ui = std::clamp(int(u >> 32), uMin, uMax), vi = std::clamp(int(v >> 32), vMin, vMax);
-    uint32_t c = src.px[size_t(vi) * size_t(src.pitch) + size_t(ui)];
+    return src.px[size_t(vi) * size_t(src.pitch) + size_t(ui)];
+  }
+  void step() {
+    u += du;
+    v += dv;
+  }
+};
+
+template <bool Mod, bool Blend>
+void spanScalar(uint32_t* d, int x0, int x1, const Pixels& src, Span& s, uint32_t mod) {
+  for (int x = x0; x < x1; ++x, s.step()) {
+    uint32_t c = s.texel(src);
     if constexpr (Mod) c = modulate(c, mod);
     if constexpr (Blend) {
       uint32_t a = c >> 24;
@@ -61,6 +75,85 @@ void span(uint32_t* d, int x0, int x1, const Pixels& src, int64_t u, int64_t v, 
       d[x] = c;
     }
   }
+}
+
+#if defined(__SSE2__)
+// x / 255 rounded, in 16-bit lanes.
+inline __m128i div255(__m128i x) {
+  x = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels in 16-bit lanes (b g r a b g r a), tinted by `mod16`, over `d`.
+template <bool Mod>
+inline __m128i blend2(__m128i s, __m128i d, __m128i mod16) {
+  if constexpr (Mod) s = div255(_mm_mullo_epi16(s, mod16));
+  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);  // each pixel's alpha in all four
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  // rgb: s * a + d * (255 - a); alpha: s * 255 + d * (255 - a)
+  __m128i ka = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+  __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  return div255(_mm_add_epi16(_mm_mullo_epi16(s, ka), _mm_mullo_epi16(d, ia)));
+}
+
+template <bool Mod>
+void spanBlend(uint32_t* d, int x0, int x1, const Pixels& src, Span& s, uint32_t mod) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(mod)), zero);
+  // Upright and at its own size (a fading backdrop), a row's texels lie side by side.
+  const uint32_t* run = nullptr;
+  const uint32_t* row = nullptr;  // upright: one row of texels
+  if (s.dv == 0) {
+    row = src.px + size_t(std::clamp(int(s.v >> 32), s.vMin, s.vMax)) * size_t(src.pitch);
+    int ui = int(s.u >> 32);
+    if (s.du == (int64_t(1) << 32) && ui >= s.uMin && ui + (x1 - x0) - 1 <= s.uMax) run = row + ui - x0;
+  }
+  int x = x0;
+  for (; x + 4 <= x1; x += 4) {
+    __m128i sv;
+    if (run) {
+      sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + x));
+    } else if (row) {
+      uint32_t t[4];
+      for (uint32_t& c : t) {
+        c = row[std::clamp(int(s.u >> 32), s.uMin, s.uMax)];
+        s.u += s.du;
+      }
+      sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    } else {
+      uint32_t t[4];
+      for (uint32_t& c : t) {
+        c = s.texel(src);
+        s.step();
+      }
+      sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    }
+    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi32(sv, 24), zero)) & 0x1111) == 0x1111) continue;  // all clear
+    if (!Mod) {
+      if ((_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi32(sv, 24), _mm_set1_epi32(255))) & 0x1111) == 0x1111) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), sv);
+        continue;
+      }
+    }
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    __m128i lo = blend2<Mod>(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), mod16);
+    __m128i hi = blend2<Mod>(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), mod16);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
+  }
+  if (run) s.u += int64_t(x - x0) << 32;
+  spanScalar<Mod, true>(d, x, x1, src, s, mod);
+}
+#endif
+
+template <bool Mod, bool Blend>
+void span(uint32_t* d, int x0, int x1, const Pixels& src, Span& s, uint32_t mod) {
+#if defined(__SSE2__)
+  if constexpr (Blend) {
+    spanBlend<Mod>(d, x0, x1, src, s, mod);
+    return;
+  }
+#endif
+  spanScalar<Mod, Blend>(d, x0, x1, src, s, mod);
 }
 
 }  // namespace
@@ -106,15 +199,16 @@ void drawParallelogram(const Pixels& dst, Rect clip, const Pixels& src, const fl
     int64_t u = std::llround((uv[0] + du * (sr + sx * 0.5)) * kOne) + int64_t(xa) * duDx;
     int64_t v = std::llround((uv[1] + dv * (tr + tx * 0.5)) * kOne) + int64_t(xa) * dvDx;
     uint32_t* row = dst.px + size_t(y) * size_t(dst.pitch);
+    Span sp{u, v, duDx, dvDx, uMin, uMax, vMin, vMax};
     if (mod_) {
       if (blend)
-        span<true, true>(row, xa, xb, src, u, v, duDx, dvDx, uMin, uMax, vMin, vMax, mod);
+        span<true, true>(row, xa, xb, src, sp, mod);
       else
-        span<true, false>(row, xa, xb, src, u, v, duDx, dvDx, uMin, uMax, vMin, vMax, mod);
+        span<true, false>(row, xa, xb, src, sp, mod);
     } else if (blend) {
-      span<false, true>(row, xa, xb, src, u, v, duDx, dvDx, uMin, uMax, vMin, vMax, mod);
+      span<false, true>(row, xa, xb, src, sp, mod);
     } else {
-      span<false, false>(row, xa, xb, src, u, v, duDx, dvDx, uMin, uMax, vMin, vMax, mod);
+      span<false, false>(row, xa, xb, src, sp, mod);
     }
   }
 }
