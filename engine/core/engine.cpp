@@ -479,6 +479,8 @@ Device& Engine::device() { return *impl_->device; }
 Files& Engine::files() { return *impl_->files; }
 Random& Engine::random() { return *impl_->random; }
 WallClock& Engine::wallClock() { return *impl_->clock; }
+bool Engine::hasRenderer() const { return impl_->renderer != nullptr; }
+
 Renderer& Engine::renderer() {
   SDL_assert_release(impl_->renderer != nullptr);
   return *impl_->renderer;

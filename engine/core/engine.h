@@ -112,6 +112,7 @@ class Engine {
   Random& random();
   WallClock& wallClock();
   Renderer& renderer();
+  bool hasRenderer() const;
   Fonts& fonts();
 
   struct Impl;

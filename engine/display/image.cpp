@@ -28,6 +28,8 @@ void Image::drawSelf(Canvas& c, const Affine& world, float alpha) const {
 
 Ref<Image> newImage(Group* parent, const std::string& path, float w, float h) {
   auto img = std::make_shared<Image>(path, w, h);
+  // Scenes build themselves a frame or more before they show: the picture decodes meanwhile.
+  if (Engine* e = Engine::currentOrNull(); e && e->hasRenderer()) e->renderer().prefetch(path);
   if (!parent) parent = defaultParent();
   if (parent) parent->insert(img);
   return img;

@@ -20,7 +20,6 @@ namespace {
 constexpr size_t kTextCacheMax = 600;
 constexpr int64_t kPrescaleMaxPixels = 4096 * 2160;  // about 35 MB of scaled copies at most
 constexpr int kPrescaleSteadyFrames = 8;
-constexpr float kKeepAtFull = 0.85f;  // nearer to the file's size than this, it is kept as it is
 constexpr size_t kMaxDamageRects = 6;
 constexpr float kStillPx = 1.0f;  // what moved less than a pixel is not drawn again
 constexpr int kPrescaleKeepFrames = 90;  // a scaled copy nobody drew for this long is let go
@@ -130,8 +129,14 @@ int64_t Renderer::pictureTexels() const {
   return n;
 }
 
+void Renderer::prefetch(const std::string& path) {
+  if (pictures_[m_.hiRes() ? 1 : 0].count(path)) return;
+  loader_.request({res_, path, m_.hiRes(), m_.pxPerUnit});
+}
+
 void Renderer::releaseUnused() {
   releaseSoon_ = false;
+  loader_.dropUntaken();
   for (auto& cache : pictures_)
     for (auto it = cache.begin(); it != cache.end();) {
       if (it->second.tex && it->second.used != frameSerial_) {
@@ -178,25 +183,47 @@ SDL_Texture* Renderer::prescaled(const Cmd& c) {
        ++s)
     sizes += s->second.lastFrame >= framesDrawn_ - kPrescaleKeepFrames;
   if (sizes > 2) return nullptr;
-  p.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  p.tex = scaledCopy(c.tex, c.src, w, h);
   if (!p.tex) return nullptr;
   prescaledPixels_ += int64_t(w) * h;
-  SDL_Texture* before = SDL_GetRenderTarget(r_);
-  SDL_Rect clip;
-  SDL_RenderGetClipRect(r_, &clip);
-  SDL_SetRenderTarget(r_, p.tex);
-  SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(c.tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(c.tex, 255);
-  SDL_RenderCopy(r_, c.tex, &c.src, nullptr);
-  SDL_SetRenderTarget(r_, before);
-  SDL_RenderSetClipRect(r_, SDL_RectEmpty(&clip) ? nullptr : &clip);
   SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeNearest);  // drawn at its own size
   return p.tex;
 }
 
+SDL_Texture* Renderer::scaledCopy(SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
+  // From texels we can read: stretched by hand into a texture that our rasteriser can read too.
+  void* px = nullptr;
+  int pitch = 0, tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  if (readable(tex) && SDL_LockTexture(tex, nullptr, &px, &pitch) == 0) {
+    SDL_Texture* out = nullptr;
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(px, tw, th, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (from && to && SDL_SoftStretchLinear(from, &src, to, nullptr) == 0) out = makeTexture(to);
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    SDL_UnlockTexture(tex);
+    if (out) texInfo_[out].opaque = opaque(tex);
+    return out;
+  }
+  SDL_Texture* out = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!out) return nullptr;
+  SDL_Texture* before = SDL_GetRenderTarget(r_);
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(r_, &clip);
+  SDL_SetRenderTarget(r_, out);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_RenderCopy(r_, tex, &src, nullptr);
+  SDL_SetRenderTarget(r_, before);
+  SDL_RenderSetClipRect(r_, SDL_RectEmpty(&clip) ? nullptr : &clip);
+  return out;
+}
+
 void Renderer::dropPrescaled(const PrescaleKey& k, Prescaled& p) {
   if (!p.tex) return;
+  texInfo_.erase(p.tex);
   SDL_DestroyTexture(p.tex);
   p.tex = nullptr;
   prescaledPixels_ -= int64_t(k.w) * k.h;
@@ -343,9 +370,6 @@ bool Renderer::damage(const Color& clear) {
   if (!lastValid_ || texEpoch_ != lastEpoch_ || !(clear == lastClear_) || cmds_.size() != lastCmds_.size())
     return false;
   size_t n = cmds_.size();
-  auto overlap = [](const Box& a, const Box& b) {
-    return a.xMin < b.xMax && a.xMax > b.xMin && a.yMin < b.yMax && a.yMax > b.yMin;
-  };
   auto join = [](const Box& a, const Box& b) {
     return Box{std::min(a.xMin, b.xMin), std::min(a.yMin, b.yMin), std::max(a.xMax, b.xMax), std::max(a.yMax, b.yMax)};
   };
@@ -455,11 +479,15 @@ void Renderer::execute(const std::vector<Cmd>& cmds, const std::vector<SDL_Verte
     if (c.isCopy) {
       SDL_Texture* tex = c.tex;
       const SDL_Rect* src = &c.src;
-      if (SDL_Texture* pre = prescaled(c)) {
+      SDL_Texture* pre = prescaled(c);
+      if (pre) {
         tex = pre;
         src = nullptr;
-      } else if (!c.opaque && scaled(c) && drawCopy(c, want)) {
-        ++drawCalls_;  // a blended picture whose size keeps changing (a pulse): see drawCopy
+      }
+      // Blended pictures that SDL would scale (a pulse) or tint (a fade) take its slowest paths.
+      bool tinted = c.col.r != 255 || c.col.g != 255 || c.col.b != 255 || c.col.a != 255;
+      if (!c.opaque && (tinted || (!pre && scaled(c))) && drawCopy(c, tex, src, want)) {
+        ++drawCalls_;
         continue;
       }
       SDL_SetTextureBlendMode(tex, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -578,17 +606,20 @@ bool Renderer::scaled(const Cmd& c) {
   return int(c.dst.w) != c.src.w || int(c.dst.h) != c.src.h;
 }
 
-bool Renderer::drawCopy(const Cmd& c, const SDL_Rect& clip) {
+bool Renderer::drawCopy(const Cmd& c, SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& clip) {
   // SDL scales a blended picture through two temporary surfaces of its whole size; ours samples
-  // the nearest texel of the clipped area only, which a moving picture does not show.
-  if (!readable(c.tex)) return false;
+  // the nearest texel of the clipped area only, which a moving picture does not show. A tinted
+  // one SDL blends with a generic per-pixel loop, several times slower than ours.
+  if (!readable(tex)) return false;
+  SDL_Rect whole{0, 0, 0, 0};
+  SDL_QueryTexture(tex, nullptr, nullptr, &whole.w, &whole.h);
+  const SDL_Rect& s = src ? *src : whole;
   float x0 = c.dst.x, y0 = c.dst.y, x1 = c.dst.x + c.dst.w, y1 = c.dst.y + c.dst.h;
   if (c.flip & SDL_FLIP_HORIZONTAL) std::swap(x0, x1);
   if (c.flip & SDL_FLIP_VERTICAL) std::swap(y0, y1);
   texQuads_.clear();
-  texQuads_.push_back({{{x0, y0}, {x1, y0}, {x0, y1}},
-                       {float(c.src.x), float(c.src.y), float(c.src.x + c.src.w), float(c.src.y + c.src.h)}});
-  return drawTexels(c, clip);
+  texQuads_.push_back({{{x0, y0}, {x1, y0}, {x0, y1}}, {float(s.x), float(s.y), float(s.x + s.w), float(s.y + s.h)}});
+  return drawTexels(c, tex, clip);
 }
 
 bool Renderer::drawAffine(const Cmd& c, const std::vector<PolyVertex>& src, const SDL_Rect& clip) {
@@ -600,17 +631,17 @@ bool Renderer::drawAffine(const Cmd& c, const std::vector<PolyVertex>& src, cons
     texQuads_.push_back({{{q[0].x, q[0].y}, {q[1].x, q[1].y}, {q[3].x, q[3].y}},
                          {q[0].u * float(tw), q[0].v * float(th), q[2].u * float(tw), q[2].v * float(th)}});
   }
-  return drawTexels(c, clip);
+  return drawTexels(c, c.tex, clip);
 }
 
-bool Renderer::drawTexels(const Cmd& c, const SDL_Rect& clip) {
+bool Renderer::drawTexels(const Cmd& c, SDL_Texture* tex, const SDL_Rect& clip) {
   SDL_Surface* t = softTarget();
   if (!t) return false;
   void* texels = nullptr;
   int pitch = 0, tw = 0, th = 0;
-  SDL_QueryTexture(c.tex, nullptr, nullptr, &tw, &th);
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
   SDL_RenderFlush(r_);  // what SDL still holds is drawn first
-  if (SDL_LockTexture(c.tex, nullptr, &texels, &pitch) != 0) return false;
+  if (SDL_LockTexture(tex, nullptr, &texels, &pitch) != 0) return false;
   bool locked = SDL_MUSTLOCK(t) && SDL_LockSurface(t) == 0;
   if (!SDL_MUSTLOCK(t) || locked) {
     soft::Rect r{0, 0, t->w, t->h};
@@ -621,7 +652,7 @@ bool Renderer::drawTexels(const Cmd& c, const SDL_Rect& clip) {
                               {static_cast<uint32_t*>(texels), pitch / 4, tw, th}, q.p, q.uv, mod, !c.opaque);
   }
   if (locked) SDL_UnlockSurface(t);
-  SDL_UnlockTexture(c.tex);
+  SDL_UnlockTexture(tex);
   return true;
 }
 
@@ -699,64 +730,6 @@ bool Renderer::copy(SDL_Texture* tex, const Affine& world, const Box& b, float u
   return true;
 }
 
-namespace {
-
-// The texels with any alpha, and one more on each side so that filtering at the edge still sees
-// the transparent neighbour; in texture coordinates.
-Box usedPart(const SDL_Surface* s) {
-  int x0 = s->w, x1 = -1, y0 = s->h, y1 = -1;
-  for (int y = 0; y < s->h; ++y) {
-    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
-    int a = 0;
-    while (a < s->w && (row[a] >> 24) == 0) ++a;
-    if (a == s->w) continue;
-    int b = s->w - 1;
-    while ((row[b] >> 24) == 0) --b;
-    x0 = std::min(x0, a);
-    x1 = std::max(x1, b);
-    y0 = std::min(y0, y);
-    y1 = y;
-  }
-  if (x1 < 0) return {0, 0, 0, 0};
-  x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1), x1 = std::min(s->w, x1 + 2), y1 = std::min(s->h, y1 + 2);
-  return {float(x0) / float(s->w), float(y0) / float(s->h), float(x1) / float(s->w), float(y1) / float(s->h)};
-}
-
-}  // namespace
-
-SDL_Texture* Renderer::loadTexture(const std::string& file, bool* opaque, float keep, int* fileW, int* fileH, Box* alpha) {
-  SDL_Surface* s = IMG_Load(file.c_str());
-  if (!s) return nullptr;
-  *fileW = s->w;
-  *fileH = s->h;
-  *opaque = !SDL_ISPIXELFORMAT_ALPHA(s->format->format) && s->format->palette == nullptr;
-  // Pictures without alpha (the JPEG backgrounds) as ARGB8888: SDL's software renderer takes a
-  // much slower path for RGB888 sources.
-  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    s = c;
-    if (!s) return nullptr;
-  }
-  // A high-resolution picture on a screen of fewer pixels than it has is kept at the size it
-  // shows at: the same sharpness for a fraction of the memory.
-  if (keep < kKeepAtFull) {
-    int w = std::max(1, int(std::ceil(float(s->w) * keep))), h = std::max(1, int(std::ceil(float(s->h) * keep)));
-    if (SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-      if (SDL_SoftStretchLinear(s, nullptr, small, nullptr) == 0) {
-        SDL_FreeSurface(s);
-        s = small;
-      } else {
-        SDL_FreeSurface(small);
-      }
-    }
-  }
-  *alpha = *opaque ? Box{0, 0, 1, 1} : usedPart(s);
-  SDL_Texture* t = makeTexture(s);
-  SDL_FreeSurface(s);
-  return t;
-}
 
 const Renderer::Picture* Renderer::picture(const std::string& path) {
   bool wantHi = m_.hiRes();
@@ -767,19 +740,20 @@ const Renderer::Picture* Renderer::picture(const std::string& path) {
     return it->second.tex ? &it->second : nullptr;
   }
   Picture p;
-  bool hi = false;
-  std::string file = resolvePicture(res_, path, wantHi, &hi);
-  if (!file.empty()) {
-    int w = 0, h = 0;  // of the file
-    p.tex = loadTexture(file, &p.opaque, hi ? std::min(1.f, m_.pxPerUnit / 2) : 1.f, &w, &h, &p.alpha);
+  PictureRequest req{res_, path, wantHi, m_.pxPerUnit};
+  DecodedPicture d;
+  if (!loader_.take(req, &d)) d = decodePicture(req);
+  if (!d.file.empty()) {
     ++pictureLoads_;
+    if (d.surface) p.tex = makeTexture(d.surface);
+    SDL_FreeSurface(d.surface);
     if (p.tex) {
+      p.opaque = d.opaque;
+      p.alpha = d.alpha;
       texInfo_[p.tex].opaque = p.opaque;
       SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
-      p.w1x = hi ? float(w) / 2 : float(w);
-      p.h1x = hi ? float(h) / 2 : float(h);
-    } else {
-      SDL_Log("picture %s cannot be read: %s", file.c_str(), IMG_GetError());
+      p.w1x = d.hi ? float(d.fileW) / 2 : float(d.fileW);
+      p.h1x = d.hi ? float(d.fileH) / 2 : float(d.fileH);
     }
   }
   auto& slot = cache[path];  // a missing picture is remembered, so it is looked for once

@@ -18,6 +18,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/display/canvas.h"
+#include "engine/display/picture_loader.h"
 
 #include <SDL_pixels.h>
 #include <SDL_rect.h>
@@ -59,6 +60,8 @@ class Renderer : public Canvas {
   bool renderTree(const DisplayObject& root, Color clear = {0, 0, 0, 1}, bool force = false);
   // The next renderTree draws whatever it finds (the window was exposed, resized, reset).
   void invalidate() { lastValid_ = false; }
+  // The picture at `path` will be drawn soon: it starts decoding on a loader thread.
+  void prefetch(const std::string& path);
   // A scene went away: the pictures and texts that the next frame does not draw are let go.
   void releaseUnusedSoon() { releaseSoon_ = true; }
   // The areas the last drawn frame changed, in pixels; empty when it drew them all.
@@ -84,6 +87,7 @@ class Renderer : public Canvas {
   int drawCalls() const { return drawCalls_; }
   int framesDrawn() const { return framesDrawn_; }
   int picturesHeld() const;      // textures of pictures now loaded
+  int picturesPending() const { return loader_.pending(); }  // asked for ahead and not yet drawn
   int64_t pictureTexels() const;  // and their pixels
   SDL_Renderer* sdl() const { return r_; }
 
@@ -96,7 +100,6 @@ class Renderer : public Canvas {
     uint64_t used = 0;       // the last frame that drew it
   };
   // The texture of a file (`keep`: the share of its pixels to keep on each side), and its size.
-  SDL_Texture* loadTexture(const std::string& file, bool* opaque, float keep, int* fileW, int* fileH, Box* alpha);
   // A texture of `s` (any format); on software one whose texels our rasteriser can read.
   SDL_Texture* makeTexture(SDL_Surface* s);
   struct TextTex {
@@ -133,9 +136,12 @@ class Renderer : public Canvas {
   bool affine(SDL_Texture* tex, const Affine& world, const Box& local, float u0, float v0, float u1, float v1,
               SDL_Color col);
   bool drawAffine(const Cmd& c, const std::vector<PolyVertex>& src, const SDL_Rect& clip);
-  bool drawCopy(const Cmd& c, const SDL_Rect& clip);
-  // Draws texQuads_ of c's texture into the software target.
-  bool drawTexels(const Cmd& c, const SDL_Rect& clip);
+  // c's picture from `tex` (`src`: its texels, null: all) by our rasteriser.
+  bool drawCopy(const Cmd& c, SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& clip);
+  // Draws texQuads_ of `tex` into the software target, as c says (tint, blending).
+  bool drawTexels(const Cmd& c, SDL_Texture* tex, const SDL_Rect& clip);
+  // `src` of `tex` scaled to w x h (linear), a new texture.
+  SDL_Texture* scaledCopy(SDL_Texture* tex, const SDL_Rect& src, int w, int h);
   struct TexQuad {
     float p[3][2];  // where the texels' corners (u0,v0), (u1,v0), (u0,v1) land, in pixels
     float uv[4];    // u0, v0, u1, v1 in texels
@@ -228,6 +234,7 @@ class Renderer : public Canvas {
   int64_t prescaledPixels_ = 0;
   std::map<PrescaleKey, Prescaled> prescaled_;  // software: pictures scaled once to the size they show at
   std::vector<SDL_Texture*> doomed_;
+  PictureLoader loader_;
   void releaseUnused();
   uint64_t frameSerial_ = 0;
   bool releaseSoon_ = false;  // evicted during a frame, destroyed once it is drawn

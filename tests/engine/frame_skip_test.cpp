@@ -169,6 +169,33 @@ TEST(PictureCache, ASceneTakesItsPicturesWithItWhenItGoes) {
   EXPECT_EQ(r.pictureLoads(), loads + 1) << "it is read again when it comes back";
 }
 
+TEST(PictureCache, PicturesDecodeAheadWhenTheirSceneIsBuilt) {
+  Harness h(fixtures());
+  Renderer& r = h.engine().renderer();
+  auto& scenes = h.engine().scenes();
+  scenes.add("a", [] {
+    auto s = std::make_unique<Scene>();
+    for (int i = 0; i < 3; ++i) newImage(&s->view(), "pics/one.png", 40, 40)->x = 100 + 50 * i;
+    newImage(&s->view(), "pics/two.png", 40, 40)->isVisible = false;  // asked for, never drawn
+    newImage(&s->view(), "pics/none.png", 40, 40);
+    return s;
+  });
+  scenes.add("b", [] { return std::make_unique<Scene>(); });
+  scenes.go("a");
+  EXPECT_EQ(r.picturesPending(), 3) << "each picture once, before anything is drawn";
+  h.engine().render();
+  EXPECT_EQ(r.picturesHeld(), 1);
+  EXPECT_EQ(r.pictureLoads(), 1);
+  EXPECT_EQ(r.picturesPending(), 1) << "the hidden one waits";
+  auto drawn = pixels(h);
+  EXPECT_NE(drawn[5 * 1200 + 150] & 0xffffff, 0u) << "the picture decoded ahead shows";
+  scenes.go("b");
+  scenes.remove("a");
+  h.engine().render();
+  EXPECT_EQ(r.picturesPending(), 0) << "its scene went: let go";
+
+}
+
 TEST(PictureCache, AHighResolutionPictureIsHeldAtTheSizeItShowsAt) {
   HarnessOpts o = fixtures();
   o.pixelW = 1620;  // 1.35 pixels a unit: the @2x files, shown at 0.675 of their size
