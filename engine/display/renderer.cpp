@@ -614,7 +614,10 @@ bool Renderer::drawCopy(const Cmd& c, SDL_Texture* tex, const SDL_Rect* src, con
   SDL_Rect whole{0, 0, 0, 0};
   SDL_QueryTexture(tex, nullptr, nullptr, &whole.w, &whole.h);
   const SDL_Rect& s = src ? *src : whole;
-  float x0 = c.dst.x, y0 = c.dst.y, x1 = c.dst.x + c.dst.w, y1 = c.dst.y + c.dst.h;
+  // The pixels SDL's own copy covers (it truncates the rectangle), so that nothing jumps when a
+  // picture moves between the two (a fade ends).
+  float x0 = float(int(c.dst.x)), y0 = float(int(c.dst.y));
+  float x1 = x0 + float(std::max(int(c.dst.w), 1)), y1 = y0 + float(std::max(int(c.dst.h), 1));
   if (c.flip & SDL_FLIP_HORIZONTAL) std::swap(x0, x1);
   if (c.flip & SDL_FLIP_VERTICAL) std::swap(y0, y1);
   texQuads_.clear();

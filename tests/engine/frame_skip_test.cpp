@@ -142,6 +142,27 @@ TEST(FrameSkip, PicturesWithoutAlphaStillFade) {
   EXPECT_NEAR(rFaded, (rOpaque + 255) / 2, 4) << "half of the red shows through";
 }
 
+TEST(FrameSkip, APictureCoversTheSamePixelsWhileItFades) {
+  // Fading pictures are drawn another way than still ones: at the end of a fade nothing may jump.
+  for (const char* pic : {"pics/one.png", "pics/backdrop.jpg"})
+    for (float scale : {1.f, 0.93f}) {
+      SCOPED_TRACE(std::string(pic) + " at " + std::to_string(scale));
+      Harness h(fixtures());
+      auto img = newImage(nullptr, pic, 120, 80);
+      img->x = 300.6f;
+      img->y = 200.3f;
+      img->xScale = img->yScale = scale;
+      auto covered = [&](float alpha) {
+        img->alpha = alpha;
+        h.engine().render();
+        std::vector<bool> out;
+        for (Uint32 px : pixels(h)) out.push_back((px & 0xffffff) != 0);
+        return out;
+      };
+      EXPECT_EQ(covered(0.99f), covered(1.f));
+    }
+}
+
 TEST(PictureCache, ASceneTakesItsPicturesWithItWhenItGoes) {
   Harness h(fixtures());
   auto& scenes = h.engine().scenes();
