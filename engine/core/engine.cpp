@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <ctime>
 #include <map>
@@ -147,6 +150,13 @@ Engine::Engine(EngineConfig cfg) : impl_(std::make_unique<Impl>()) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   }
+#if defined(__GLIBC__)
+  // Pictures and sounds decode into large buffers that live as long as a scene. After the first
+  // of them is freed glibc would raise its mmap threshold and take the rest from the heap, which
+  // then holds their pages long after (about 90 MiB over a session at 1920x1080). Kept at a fixed
+  // threshold they are mapped on their own and go back to the system when freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as fingers
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
