@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,8 +80,14 @@ class Tour {
   void play(double seconds) {
     int frames = std::max(1, int(seconds * h_.engine().fps()));
     for (int i = 0; i < frames; ++i) {
+      auto t0 = std::chrono::steady_clock::now();
       h_.engine().step();
       h_.engine().render();
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      if (++framesRun_ > 1 && ms > longest_) {
+        longest_ = ms;
+        longestAt_ = h_.engine().scenes().current();
+      }
     }
   }
   void tap(eng::DisplayObject* o) {
@@ -128,6 +135,9 @@ class Tour {
 
  public:
   int visited_ = 0;  // games that opened
+  double longest_ = 0;  // the longest frame after the first, and where
+  std::string longestAt_;
+  int framesRun_ = 0;
 };
 
 }  // namespace
@@ -143,7 +153,8 @@ int main(int argc, char** argv) {
     if (std::sscanf(argv[2], "%dx%d", &w, &h) != 2) return 2;
     Tour t(w, h);
     t.run();
-    std::printf("games opened: %d\n%.0f\n", t.visited_, peakMiB());
+    std::printf("games opened: %d\nlongest frame %.1f ms in %s\n%.0f\n", t.visited_, t.longest_, t.longestAt_.c_str(),
+                peakMiB());
     return 0;
   }
   struct Goal {
@@ -152,11 +163,14 @@ int main(int argc, char** argv) {
   };
   for (Goal g : {Goal{"1422x800", 150}, Goal{"1920x1080", 250}}) {
     std::string cmd = std::string(argv[0]) + " --size " + g.size;
-    double peak = -1;
+    double peak = -1, longest = -1;
+    std::string where;
     if (std::FILE* p = popen(cmd.c_str(), "r")) {
       char line[256];
       while (std::fgets(line, sizeof line, p)) {  // the last line is the figure
         std::fputs(line, stdout);
+        char at[128] = "";
+        if (std::sscanf(line, "longest frame %lf ms in %127s", &longest, at) == 2) where = at;
         peak = std::atof(line);
       }
       pclose(p);
@@ -164,6 +178,8 @@ int main(int argc, char** argv) {
     bench::result(std::string("peak RSS over a tour of every game and page, ") + g.size,
                   bench::fmt("<= %.0f MiB", g.mib), peak > 0 ? bench::fmt("%.0f MiB", peak) : "did not run",
                   peak > 0 && peak <= g.mib);
+    bench::result(std::string("longest frame over that tour, ") + g.size + " (" + where + ")", "< 50 ms",
+                  longest >= 0 ? bench::fmt("%.0f ms", longest) : "did not run", longest >= 0 && longest < 50);
   }
   IMG_Quit();
   SDL_Quit();

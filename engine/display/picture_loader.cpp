@@ -13,7 +13,6 @@ namespace eng {
 
 namespace {
 
-constexpr int kThreads = 2;
 constexpr int64_t kHeldMax = int64_t(96) << 20;  // decoded and not yet drawn
 constexpr float kKeepAtFull = 0.85f;  // nearer to the file's size than this, it is kept as it is
 
@@ -100,8 +99,12 @@ void PictureLoader::request(const PictureRequest& r) {
   std::lock_guard<std::mutex> lock(mu_);
   if (heldBytes_ > kHeldMax || !jobs_.try_emplace(r).second) return;
   queue_.push_back(r);
-  if (threads_.empty())
-    for (int i = 0; i < kThreads; ++i) threads_.emplace_back([this] { work(); });
+  if (threads_.empty()) {
+    // A scene names its pictures all at once (the menu some forty): spread over the cores, while
+    // one is left to the frame.
+    int n = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
+    for (int i = 0; i < n; ++i) threads_.emplace_back([this] { work(); });
+  }
   wake_.notify_one();
 }
 

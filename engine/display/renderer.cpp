@@ -20,6 +20,7 @@ namespace {
 constexpr size_t kTextCacheMax = 600;
 constexpr int64_t kPrescaleMaxPixels = 4096 * 2160;  // about 35 MB of scaled copies at most
 constexpr int kPrescaleSteadyFrames = 8;
+constexpr int64_t kPrescalePerFrame = 1 << 19;  // pixels scaled once in a frame, about 2 ms
 constexpr size_t kMaxDamageRects = 6;
 constexpr float kStillPx = 1.0f;  // what moved less than a pixel is not drawn again
 constexpr int kPrescaleKeepFrames = 90;  // a scaled copy nobody drew for this long is let go
@@ -183,6 +184,9 @@ SDL_Texture* Renderer::prescaled(const Cmd& c) {
        ++s)
     sizes += s->second.lastFrame >= framesDrawn_ - kPrescaleKeepFrames;
   if (sizes > 2) return nullptr;
+  // A scene's pictures come steady all in the same frame: a few of them each frame, not all.
+  if (prescaleBudget_ < int64_t(w) * h && prescaleBudget_ < kPrescalePerFrame) return nullptr;
+  prescaleBudget_ -= int64_t(w) * h;
   p.tex = scaledCopy(c.tex, c.src, w, h);
   if (!p.tex) return nullptr;
   prescaledPixels_ += int64_t(w) * h;
@@ -251,6 +255,7 @@ bool Renderer::renderTree(const DisplayObject& root, Color clear, bool force) {
   clipPx_ = {0, 0, -1, -1};
   targetWindow();
   softOk_ = softTarget() != nullptr;
+  prescaleBudget_ = kPrescalePerFrame;
   ++frameSerial_;
   inFrame_ = true;
   root.draw(*this, Affine{}, 1.f);

@@ -232,6 +232,7 @@ class Renderer : public Canvas {
   };
   void dropPrescaled(const PrescaleKey& k, Prescaled& p);
   int64_t prescaledPixels_ = 0;
+  int64_t prescaleBudget_ = 0;  // what this frame may still scale
   std::map<PrescaleKey, Prescaled> prescaled_;  // software: pictures scaled once to the size they show at
   std::vector<SDL_Texture*> doomed_;
   PictureLoader loader_;
