@@ -525,7 +525,7 @@ bool StatsDb::readSummary(int uid, LearnerReport& rep, const std::string& today)
       for (size_t i = lo; i < hi; ++i) {
         const Packed& r = month[i];
         ReportPass::add(*game, r.right, r.wrong, r.minutes, recent);
-        game->history.emplace_back(std::string(r.date), r.minutes, r.right, r.wrong);
+        game->history.push_back(HistoryEntry{std::string(r.date), r.minutes, r.right, r.wrong});
       }
       hi = lo;
     }
