@@ -402,31 +402,62 @@ std::map<std::string, StarRecord> StatsDb::getStars(int uid) {
 
 namespace {
 
-// One packed summary entry, ";id,right,wrong,min_played,YYYY-MM-DD"; false when it is not one.
-// `day` is the date's digits as one number, which orders and tells apart such dates as their text does.
+// The digits of a text of the shape `shape` ('d' a digit, anything else itself) as one number.
+bool digitsOf(std::string_view text, std::string_view shape, int32_t& out) {
+  if (text.size() != shape.size()) return false;
+  int32_t n = 0;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    if (shape[i] != 'd') {
+      if (text[i] != shape[i]) return false;
+      continue;
+    }
+    const unsigned digit = unsigned(text[i]) - '0';
+    if (digit > 9) return false;
+    n = n * 10 + int32_t(digit);
+  }
+  out = n;
+  return true;
+}
+
+// A whole number as SQLite writes it.
+bool whole(const char*& p, const char* end, int64_t& v) {
+  const char* q = p;
+  int64_t n = 0;
+  while (q != end && q - p < 18 && unsigned(*q) - '0' <= 9) n = n * 10 + (*q++ - '0');
+  if (q != p && (q == end || unsigned(*q) - '0' > 9)) {
+    v = n;
+    p = q;
+    return true;
+  }
+  auto [r, ec] = std::from_chars(p, end, v);  // a sign, or more digits
+  if (ec != std::errc()) return false;
+  p = r;
+  return true;
+}
+
+// One packed summary entry of a month, ";id,right,wrong,min_played,DD"; false when it is not one.
+// `day` is the date's digits as one number, which orders such dates as their text does.
 struct Packed {
   int64_t id, right, wrong, minutes;
-  std::string_view date;
   int32_t day;
+  char date[10];
+  std::string_view text() const { return std::string_view(date, 10); }
 };
-bool unpack(const char*& p, const char* end, Packed& e) {
+bool unpack(const char*& p, const char* end, std::string_view month, int32_t monthDigits, Packed& e) {
   if (p == end || *p != ';') return false;
   ++p;
   for (int64_t* v : {&e.id, &e.right, &e.wrong, &e.minutes}) {
-    auto [q, ec] = std::from_chars(p, end, *v);
-    if (ec != std::errc() || q == end || *q != ',') return false;
-    p = q + 1;
+    if (!whole(p, end, *v) || p == end || *p != ',') return false;
+    ++p;
   }
-  if (end - p < 10 || p[4] != '-' || p[7] != '-') return false;
-  int32_t day = 0;
-  for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    const unsigned digit = unsigned(p[i]) - '0';
-    if (digit > 9) return false;
-    day = day * 10 + int32_t(digit);
-  }
-  e.day = day;
-  e.date = std::string_view(p, 10);
-  p += 10;
+  int32_t dd;
+  if (end - p < 2 || !digitsOf(std::string_view(p, 2), "dd", dd)) return false;
+  e.day = monthDigits * 100 + dd;
+  std::copy(month.begin(), month.end(), e.date);
+  e.date[7] = '-';
+  e.date[8] = p[0];
+  e.date[9] = p[1];
+  p += 2;
   e.right = std::max<int64_t>(e.right, 0);
   e.wrong = std::max<int64_t>(e.wrong, 0);
   e.minutes = std::max<int64_t>(e.minutes, 0);
@@ -443,7 +474,7 @@ bool before(const Packed& a, const Packed& b) { return a.day < b.day || (a.day =
 // the index's order.
 bool StatsDb::readSummary(int uid, LearnerReport& rep, const std::string& today) {
   static constexpr const char* kMonths =
-      "SELECT lesson, odd, rows FROM stats_by_month WHERE uid = ?1 ORDER BY lesson DESC, month DESC";
+      "SELECT lesson, odd, rows, month FROM stats_by_month WHERE uid = ?1 ORDER BY lesson DESC, month DESC";
   if (!summaryReady()) return false;
   sqlite3_stmt* s = prepare(kMonths);
   if (!s) return false;
@@ -459,10 +490,8 @@ bool StatsDb::readSummary(int uid, LearnerReport& rep, const std::string& today)
   // Days before the oldest recent one are never recent (any day may be when that has no digits form).
   int32_t oldestDay = std::numeric_limits<int32_t>::min();
   if (auto t = dayNumber(today)) {
-    const std::string oldest = ";0,0,0,0," + dateOfDay(*t - 2);
-    const char* p = oldest.data();
-    Packed o;
-    if (unpack(p, p + oldest.size(), o) && p == oldest.data() + oldest.size()) oldestDay = o.day;
+    int32_t d;
+    if (digitsOf(dateOfDay(*t - 2), "dddd-dd-dd", d)) oldestDay = d;
   }
   LessonReport* game = nullptr;
   std::vector<Packed> month;
@@ -498,11 +527,17 @@ bool StatsDb::readSummary(int uid, LearnerReport& rep, const std::string& today)
     }
     // This month's entries, oldest first; all older than those of the months read before.
     month.clear();
+    const std::string_view monthText = viewAt(s, 3);
+    int32_t monthDigits;
+    if (!digitsOf(monthText, "dddd-dd", monthDigits)) {
+      ok = false;
+      break;
+    }
     auto* p = static_cast<const char*>(sqlite3_column_blob(s, 2));
     const char* end = p ? p + sqlite3_column_bytes(s, 2) : p;
     Packed e;
     while (ok && p != end) {
-      ok = unpack(p, end, e) && (month.empty() || before(month.back(), e));
+      ok = unpack(p, end, monthText, monthDigits, e) && (month.empty() || before(month.back(), e));
       month.push_back(e);
     }
     if (!ok) break;
@@ -514,18 +549,18 @@ bool StatsDb::readSummary(int uid, LearnerReport& rep, const std::string& today)
     floor = month.front();
     haveFloor = true;
     if (!game) {
-      for (const Packed& r : month) pass.totals(r.date, r.right, r.wrong, r.minutes);
+      for (const Packed& r : month) pass.totals(r.text(), r.right, r.wrong, r.minutes);
       continue;
     }
     // Newest date first, the rows of one date in the index's order.
     for (size_t hi = month.size(); hi > 0;) {
       size_t lo = hi - 1;
       while (lo > 0 && month[lo - 1].day == month[hi - 1].day) --lo;
-      const bool recent = month[lo].day >= oldestDay && pass.recent(month[lo].date);
+      const bool recent = month[lo].day >= oldestDay && pass.recent(month[lo].text());
       for (size_t i = lo; i < hi; ++i) {
         const Packed& r = month[i];
         ReportPass::add(*game, r.right, r.wrong, r.minutes, recent);
-        game->history.push_back(HistoryEntry{std::string(r.date), r.minutes, r.right, r.wrong});
+        game->history.push_back(HistoryEntry{std::string(r.date, 10), r.minutes, r.right, r.wrong});
       }
       hi = lo;
     }

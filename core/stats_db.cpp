@@ -35,7 +35,7 @@ constexpr const char* kSchema =
 
 // ---- The monthly summary ------------------------------------------------------------------------
 // One row per learner, game and month, holding that month's stats rows packed in index order
-// (date, then id) as ";id,right,wrong,min_played,YYYY-MM-DD" each. The report reads it instead of
+// (date, then id) as ";id,right,wrong,min_played,DD" each (DD the day of the month). The report reads it instead of
 // every row. Triggers keep it in step inside each write's own transaction, whichever program
 // writes the file: an answer changes its row's entry in place, a visit's new row is appended, and
 // anything else makes the month afresh from its rows. Only plain rows are packed (a whole-number
@@ -59,7 +59,7 @@ std::string oddRow(const std::string& p) {
 // A plain row's packed entry (';' starts entries only, so an entry's text is found by its id).
 std::string entryOf(const std::string& p) {
   return "';' || " + p + "id || ',' || " + p + "\"right\" || ',' || " + p + "wrong || ',' || " + p +
-         "min_played || ',' || " + p + "date";
+         "min_played || ',' || substr(" + p + "date, 9)";
 }
 
 // The summary row of a plain row's learner, game and month.

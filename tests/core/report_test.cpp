@@ -300,9 +300,9 @@ class SummaryTest : public ReportTest {
 TEST_F(SummaryTest, TheReportReadsTheSummary) {
   StatsDb db(docs, clock);
   db.init(1, "addsub", "2024-05-09", 2, 7, 1);
-  EXPECT_EQ(coretest::scalar(db.handle(), "SELECT rows FROM stats_by_month WHERE uid = 1"), ";1,7,1,2,2024-05-09");
+  EXPECT_EQ(coretest::scalar(db.handle(), "SELECT rows FROM stats_by_month WHERE uid = 1"), ";1,7,1,2,09");
   // Proof that the figures come from it: a summary made to say otherwise is believed.
-  exec(db, "UPDATE stats_by_month SET rows = ';1,8,1,2,2024-05-09'");
+  exec(db, "UPDATE stats_by_month SET rows = ';1,8,1,2,09'");
   EXPECT_EQ(db.buildReport(1).lessons.at("addsub").right, 8);
   EXPECT_EQ(fromRows(db, 1).lessons.at("addsub").right, 7);
 }
