@@ -1,10 +1,11 @@
-// Star ratings and the progress report's figures, computed afresh from the rows each time.
+// Star ratings and the progress report's figures, computed afresh from the database each time.
 #include <sqlite3.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <string_view>
 
@@ -399,11 +400,181 @@ std::map<std::string, StarRecord> StatsDb::getStars(int uid) {
   return out;
 }
 
-LearnerReport StatsDb::buildReport(int uid) {
-  flush();
-  LearnerReport rep;
-  rep.uid = uid;
-  ReportPass pass(rep, todayText(clock_));
+namespace {
+
+// The digits of a text of the shape `shape` ('d' a digit, anything else itself) as one number.
+bool digitsOf(std::string_view text, std::string_view shape, int32_t& out) {
+  if (text.size() != shape.size()) return false;
+  int32_t n = 0;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    if (shape[i] != 'd') {
+      if (text[i] != shape[i]) return false;
+      continue;
+    }
+    const unsigned digit = unsigned(text[i]) - '0';
+    if (digit > 9) return false;
+    n = n * 10 + int32_t(digit);
+  }
+  out = n;
+  return true;
+}
+
+// A whole number as SQLite writes it.
+bool whole(const char*& p, const char* end, int64_t& v) {
+  const char* q = p;
+  int64_t n = 0;
+  while (q != end && q - p < 18 && unsigned(*q) - '0' <= 9) n = n * 10 + (*q++ - '0');
+  if (q != p && (q == end || unsigned(*q) - '0' > 9)) {
+    v = n;
+    p = q;
+    return true;
+  }
+  auto [r, ec] = std::from_chars(p, end, v);  // a sign, or more digits
+  if (ec != std::errc()) return false;
+  p = r;
+  return true;
+}
+
+// One packed summary entry of a month, ";id,right,wrong,min_played,DD"; false when it is not one.
+// `day` is the date's digits as one number, which orders such dates as their text does.
+struct Packed {
+  int64_t id, right, wrong, minutes;
+  int32_t day;
+  char date[10];
+  std::string_view text() const { return std::string_view(date, 10); }
+};
+bool unpack(const char*& p, const char* end, std::string_view month, int32_t monthDigits, Packed& e) {
+  if (p == end || *p != ';') return false;
+  ++p;
+  for (int64_t* v : {&e.id, &e.right, &e.wrong, &e.minutes}) {
+    if (!whole(p, end, *v) || p == end || *p != ',') return false;
+    ++p;
+  }
+  int32_t dd;
+  if (end - p < 2 || !digitsOf(std::string_view(p, 2), "dd", dd)) return false;
+  e.day = monthDigits * 100 + dd;
+  std::copy(month.begin(), month.end(), e.date);
+  e.date[7] = '-';
+  e.date[8] = p[0];
+  e.date[9] = p[1];
+  p += 2;
+  e.right = std::max<int64_t>(e.right, 0);
+  e.wrong = std::max<int64_t>(e.wrong, 0);
+  e.minutes = std::max<int64_t>(e.minutes, 0);
+  return true;
+}
+
+// (date, id), the order of a game's rows in the index.
+bool before(const Packed& a, const Packed& b) { return a.day < b.day || (a.day == b.day && a.id < b.id); }
+
+}  // namespace
+
+// The learner's rows as the monthly summary packs them, newest month first. False, with `rep`
+// half read, when the summary cannot stand for the rows: odd stored values, or entries out of
+// the index's order.
+bool StatsDb::readSummary(int uid, LearnerReport& rep, const std::string& today) {
+  static constexpr const char* kMonths =
+      "SELECT lesson, odd, rows, month FROM stats_by_month WHERE uid = ?1 ORDER BY lesson DESC, month DESC";
+  if (!summaryReady()) return false;
+  sqlite3_stmt* s = prepare(kMonths);
+  if (!s) return false;
+  ReportPass pass(rep, today);
+  for (const auto& id : lessonIds()) {
+    LessonReport& l = rep.lessons[id];
+    l.name = id;
+    l.pretty = lessonTitles().at(id);
+  }
+  std::string lesson;
+  Packed floor{};  // the oldest entry of the game read so far
+  bool haveFloor = false;
+  // Days before the oldest recent one are never recent (any day may be when that has no digits form).
+  int32_t oldestDay = std::numeric_limits<int32_t>::min();
+  if (auto t = dayNumber(today)) {
+    int32_t d;
+    if (digitsOf(dateOfDay(*t - 2), "dddd-dd-dd", d)) oldestDay = d;
+  }
+  LessonReport* game = nullptr;
+  std::vector<Packed> month;
+  size_t guess = 0;
+  bool first = true, ok = true;
+  int rc = SQLITE_DONE;
+  auto endGame = [&] {
+    if (!game || game->history.empty()) return;
+    game->lastPlayed = game->history.front().date;
+    pass.totals(*game->lastPlayed, game->right, game->wrong, game->min_played);
+    guess = game->history.size();
+  };
+  sqlite3_bind_int64(s, 1, uid);
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    if (sqlite3_column_int64(s, 1) != 0 || sqlite3_column_type(s, 0) != SQLITE_TEXT) {
+      ok = false;
+      break;
+    }
+    std::string_view name = viewAt(s, 0);
+    const bool newGame = first || name != lesson;
+    if (newGame) {
+      if (!first && name > std::string_view(lesson)) {
+        ok = false;
+        break;
+      }
+      endGame();
+      lesson.assign(name);
+      auto it = rep.lessons.find(lesson);
+      game = it == rep.lessons.end() ? nullptr : &it->second;
+      if (game) game->history.reserve(guess + guess / 8);
+      first = false;
+      haveFloor = false;
+    }
+    // This month's entries, oldest first; all older than those of the months read before.
+    month.clear();
+    const std::string_view monthText = viewAt(s, 3);
+    int32_t monthDigits;
+    if (!digitsOf(monthText, "dddd-dd", monthDigits)) {
+      ok = false;
+      break;
+    }
+    auto* p = static_cast<const char*>(sqlite3_column_blob(s, 2));
+    const char* end = p ? p + sqlite3_column_bytes(s, 2) : p;
+    Packed e;
+    while (ok && p != end) {
+      ok = unpack(p, end, monthText, monthDigits, e) && (month.empty() || before(month.back(), e));
+      month.push_back(e);
+    }
+    if (!ok) break;
+    if (month.empty()) continue;
+    if (haveFloor && !before(month.back(), floor)) {
+      ok = false;
+      break;
+    }
+    floor = month.front();
+    haveFloor = true;
+    if (!game) {
+      for (const Packed& r : month) pass.totals(r.text(), r.right, r.wrong, r.minutes);
+      continue;
+    }
+    // Newest date first, the rows of one date in the index's order.
+    for (size_t hi = month.size(); hi > 0;) {
+      size_t lo = hi - 1;
+      while (lo > 0 && month[lo - 1].day == month[hi - 1].day) --lo;
+      const bool recent = month[lo].day >= oldestDay && pass.recent(month[lo].text());
+      for (size_t i = lo; i < hi; ++i) {
+        const Packed& r = month[i];
+        ReportPass::add(*game, r.right, r.wrong, r.minutes, recent);
+        game->history.push_back(HistoryEntry{std::string(r.date, 10), r.minutes, r.right, r.wrong});
+      }
+      hi = lo;
+    }
+  }
+  if (ok && rc != SQLITE_DONE) ok = false;
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  if (ok) endGame();
+  return ok;
+}
+
+// The learner's rows themselves, game by game from the index.
+bool StatsDb::readRows(int uid, LearnerReport& rep, const std::string& today) {
+  ReportPass pass(rep, today);
   bool failed = false;
   // The aggregate belongs to this connection; it is made with the first statement that uses it.
   if (db_ && !stmts_.count(kLessonRows)) {
@@ -451,7 +622,19 @@ LearnerReport StatsDb::buildReport(int uid) {
     newestFirst(l->history);
     l->lastPlayed = l->history.front().date;
   }
-  if (failed) logWarning(std::string("data.db: reading the report failed: ") + sqlite3_errmsg(db_));
+  return !failed;
+}
+
+LearnerReport StatsDb::buildReport(int uid) {
+  flush();
+  const std::string today = todayText(clock_);
+  LearnerReport rep;
+  rep.uid = uid;
+  if (!readSummary(uid, rep, today)) {
+    rep = LearnerReport{};
+    rep.uid = uid;
+    if (!readRows(uid, rep, today)) logWarning(std::string("data.db: reading the report failed: ") + sqlite3_errmsg(db_));
+  }
   int mastered = 0;
   for (auto& [id, l] : rep.lessons) {
     l.grade = gradeFor(l.right, l.wrong);

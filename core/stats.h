@@ -1,7 +1,8 @@
 #pragma once
 // The statistics database "data.db": one `stats` row per game visit (minutes, right and wrong
 // answers) and one `stickers` row per placed sticker, for all learners; and the figures computed
-// from the rows (star ratings, the progress report).
+// from the rows (star ratings, the progress report). The report reads the rows through a summary
+// in the same file, one row per learner, game and month, that triggers keep in step with every write.
 //
 // Every value is bound to a prepared statement. The file is opened in WAL mode. Only real damage
 // (SQLite's CORRUPT or NOTADB, a failed integrity check, or a schema that cannot take our rows)
@@ -248,6 +249,12 @@ class StatsDb {
   Check check(std::string* why);
   Check schemaTakesRows(std::string* why);
   bool createSchema();
+  // The monthly summary that the report reads (stats_db.cpp); when it is not all there, the rows.
+  bool summaryReady();
+  void dropSummaryTriggers();
+  void makeSummary();
+  bool readSummary(int uid, LearnerReport& rep, const std::string& today);
+  bool readRows(int uid, LearnerReport& rep, const std::string& today);
   std::string moveAside();
   void fallBackToMemory(const std::string& why, bool copyRows, bool mainFileOnly);
   PendingVisit& pendingVisit();

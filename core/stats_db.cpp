@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <string>
 #include <system_error>
 
 #include "core/atomic_file.h"
@@ -30,6 +32,113 @@ constexpr const char* kSchema =
     "CREATE INDEX IF NOT EXISTS stats_by_uid_lesson_date ON stats(uid, lesson, date, id, \"right\", wrong, "
     "min_played);"
     "CREATE INDEX IF NOT EXISTS stickers_uid_ord ON stickers(uid, ord);";
+
+// ---- The monthly summary ------------------------------------------------------------------------
+// One row per learner, game and month, holding that month's stats rows packed in index order
+// (date, then id) as ";id,right,wrong,min_played,DD" each (DD the day of the month). The report reads it instead of
+// every row. Triggers keep it in step inside each write's own transaction, whichever program
+// writes the file: an answer changes its row's entry in place, a visit's new row is appended, and
+// anything else makes the month afresh from its rows. Only plain rows are packed (a whole-number
+// learner id, a text game id, whole-number counts, a "%Y-%m-%d" date); a learner's other rows are
+// only counted, in the row (uid, x'', ''), and such a learner is read from the rows themselves.
+// A change of this packing needs new names for the table and its triggers.
+
+constexpr const char* kDateGlob = "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'";
+
+// Whether the stats row under `p` ("NEW.", "OLD." or "" for the table's own) holds plain values.
+std::string plainRow(const std::string& p) {
+  return "(typeof(" + p + "uid) || typeof(" + p + "lesson) || typeof(" + p + "\"right\") || typeof(" + p +
+         "wrong) || typeof(" + p + "min_played) || typeof(" + p + "date) = 'integertextintegerintegerintegertext' AND " +
+         p + "date GLOB " + kDateGlob + ")";
+}
+// A row of a whole-number learner that is not plain: only counted.
+std::string oddRow(const std::string& p) {
+  return "(NOT " + plainRow(p) + " AND typeof(" + p + "uid) = 'integer')";
+}
+
+// A plain row's packed entry (';' starts entries only, so an entry's text is found by its id).
+std::string entryOf(const std::string& p) {
+  return "';' || " + p + "id || ',' || " + p + "\"right\" || ',' || " + p + "wrong || ',' || " + p +
+         "min_played || ',' || substr(" + p + "date, 9)";
+}
+
+// The summary row of a plain row's learner, game and month.
+std::string monthOf(const std::string& p) {
+  return "uid = " + p + "uid AND lesson = " + p + "lesson AND month = substr(" + p + "date, 1, 7)";
+}
+
+// The summary row of the learner, game and month of `date` made afresh from the stats rows, when
+// `when` holds (SQL values: trigger columns or parameters).
+std::string rebuildMonthSql(const std::string& uid, const std::string& lesson, const std::string& date,
+                            const std::string& when) {
+  const std::string month = "substr(" + date + ", 1, 7)";
+  // Within one learner's game and month of dates, the column types say the rest of plainRow.
+  return "INSERT INTO stats_by_month (uid, lesson, month, odd, rows) SELECT " + uid + ", " + lesson + ", " +
+         month + ", 0, group_concat(e, '') FROM (SELECT " + entryOf("") + " AS e FROM stats WHERE " + when +
+         " AND uid = " + uid + " AND lesson = " + lesson + " AND date >= " + month + " || '-' AND date < " + month +
+         " || '.' AND typeof(\"right\") || typeof(wrong) || typeof(min_played) = 'integerintegerinteger' AND date GLOB " +
+         kDateGlob + " ORDER BY date, id) HAVING count(*) > 0;";
+}
+std::string rebuildMonthSql(const std::string& p, const std::string& when) {
+  return "DELETE FROM stats_by_month WHERE " + when + " AND " + monthOf(p) + ";" +
+         rebuildMonthSql(p + "uid", p + "lesson", p + "date", when);
+}
+
+// The learner's count of rows that are not plain, up or down by one, when `when` holds.
+std::string oddCountSql(const std::string& p, const std::string& when, int by) {
+  const std::string row = "uid = " + p + "uid AND lesson = x'' AND month = ''";
+  std::string sql;
+  if (by > 0)
+    sql += "INSERT INTO stats_by_month (uid, lesson, month, odd, rows) SELECT " + p + "uid, x'', '', 0, '' WHERE " +
+           when + " AND NOT EXISTS (SELECT 1 FROM stats_by_month WHERE " + row + ");";
+  sql += "UPDATE stats_by_month SET odd = odd + (" + std::to_string(by) + ") WHERE " + when + " AND " + row + ";";
+  if (by < 0) sql += "DELETE FROM stats_by_month WHERE " + row + " AND odd <= 0;";
+  return sql;
+}
+
+const char* const kSummaryObjects[] = {"stats_by_month",        "stats_by_month_insert", "stats_by_month_insert_odd",
+                                       "stats_by_month_delete", "stats_by_month_delete_odd", "stats_by_month_answer",
+                                       "stats_by_month_update"};
+
+std::string summarySchemaSql() {
+  // A new row that sorts after every other row of its month is appended to the month's entries.
+  const std::string later =
+      "(EXISTS (SELECT 1 FROM stats WHERE uid = NEW.uid AND lesson = NEW.lesson AND date = NEW.date AND id > NEW.id) "
+      "OR EXISTS (SELECT 1 FROM stats WHERE uid = NEW.uid AND lesson = NEW.lesson AND date > NEW.date AND "
+      "date < substr(NEW.date, 1, 7) || '.'))";
+  // An update of the counts alone changes the row's entry in place.
+  const std::string countsOnly = "(OLD.id = NEW.id AND OLD.uid = NEW.uid AND OLD.lesson = NEW.lesson AND "
+                                 "OLD.date = NEW.date AND " + plainRow("NEW.") + " AND typeof(OLD.\"right\") || "
+                                 "typeof(OLD.wrong) || typeof(OLD.min_played) = 'integerintegerinteger')";
+  const std::string update = " AFTER UPDATE OF id, uid, lesson, date, \"right\", wrong, min_played ON stats WHEN ";
+  std::string sql;
+  for (const char* name : kSummaryObjects)
+    sql += std::string(name == kSummaryObjects[0] ? "DROP TABLE IF EXISTS " : "DROP TRIGGER IF EXISTS ") + name + ";";
+  // Kept in key order, so that a learner's months are read in one sweep.
+  sql += "CREATE TABLE stats_by_month (uid INTEGER NOT NULL, lesson TEXT NOT NULL, month TEXT NOT NULL, "
+         "odd INTEGER NOT NULL, rows BLOB NOT NULL, PRIMARY KEY (uid, lesson, month)) WITHOUT ROWID;";
+  // The append comes first: once it has run, the month is there and the row is not later, so it is
+  // not made afresh as well.
+  sql += "CREATE TRIGGER stats_by_month_insert AFTER INSERT ON stats WHEN " + plainRow("NEW.") + " BEGIN " +
+         "UPDATE stats_by_month SET rows = rows || " + entryOf("NEW.") + " WHERE " + monthOf("NEW.") + " AND NOT " +
+         later + ";" +
+         rebuildMonthSql("NEW.", "(" + later + " OR NOT EXISTS (SELECT 1 FROM stats_by_month WHERE " +
+                                     monthOf("NEW.") + "))") +
+         " END;";
+  sql += "CREATE TRIGGER stats_by_month_insert_odd AFTER INSERT ON stats WHEN " + oddRow("NEW.") + " BEGIN " +
+         oddCountSql("NEW.", "1", 1) + " END;";
+  sql += "CREATE TRIGGER stats_by_month_delete AFTER DELETE ON stats WHEN " + plainRow("OLD.") + " BEGIN " +
+         rebuildMonthSql("OLD.", "1") + " END;";
+  sql += "CREATE TRIGGER stats_by_month_delete_odd AFTER DELETE ON stats WHEN " + oddRow("OLD.") + " BEGIN " +
+         oddCountSql("OLD.", "1", -1) + " END;";
+  sql += "CREATE TRIGGER stats_by_month_answer" + update + countsOnly + " BEGIN UPDATE stats_by_month SET rows = "
+         "replace(rows, " + entryOf("OLD.") + ", " + entryOf("NEW.") + ") WHERE " + monthOf("NEW.") + "; END;";
+  // Any other change: the row leaves its old place and takes its new one.
+  sql += "CREATE TRIGGER stats_by_month_update" + update + "NOT " + countsOnly + " BEGIN " +
+         rebuildMonthSql("OLD.", plainRow("OLD.")) + oddCountSql("OLD.", oddRow("OLD."), -1) +
+         rebuildMonthSql("NEW.", plainRow("NEW.")) + oddCountSql("NEW.", oddRow("NEW."), 1) + " END;";
+  return sql;
+}
 
 const std::vector<std::string> kStatsColumns = {"id", "uid", "lesson", "date", "right", "wrong", "min_played"};
 const std::vector<std::string> kStickerColumns = {"id", "uid", "image", "x", "y", "sprite", "ord"};
@@ -272,6 +381,57 @@ bool StatsDb::createSchema() {
   return exec(kSchema, "creating the tables");
 }
 
+bool StatsDb::summaryReady() {
+  static const std::string sql = [] {
+    std::string q = "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'stats_by_month') OR "
+                    "(type = 'trigger' AND tbl_name = 'stats' AND name IN (";
+    for (const char* name : kSummaryObjects)
+      if (name != kSummaryObjects[0]) q += std::string(name == kSummaryObjects[1] ? "'" : ", '") + name + "'";
+    return q + "))";
+  }();
+  Use u(prepare(sql.c_str()));
+  return u.s && sqlite3_step(u.s) == SQLITE_ROW && sqlite3_column_int(u.s, 0) == int(std::size(kSummaryObjects));
+}
+
+void StatsDb::dropSummaryTriggers() {
+  std::string sql;
+  for (const char* name : kSummaryObjects)
+    if (name != kSummaryObjects[0]) sql += std::string("DROP TRIGGER IF EXISTS ") + name + ";";
+  sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+// Made (or made again, when part of it is missing) from the rows in one transaction: a file that
+// cannot take it now (locked, full, read-only) is read row by row until a later start.
+void StatsDb::makeSummary() {
+  if (!db_ || !sqlite3_get_autocommit(db_) || summaryReady()) return;
+  if (!exec("SAVEPOINT summary", "making the monthly summary")) return;
+  bool ok = sqlite3_exec(db_, summarySchemaSql().c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  // Each plain month once, then each learner's count of other rows.
+  sqlite3_stmt* groups = nullptr;
+  sqlite3_stmt* fill = nullptr;
+  const std::string groupsSql = "SELECT uid, lesson, min(date) FROM stats WHERE " + plainRow("") +
+                                " GROUP BY uid, lesson, substr(date, 1, 7)";
+  const std::string fillSql = rebuildMonthSql("?1", "?2", "?3", "1");
+  ok = ok && sqlite3_prepare_v2(db_, groupsSql.c_str(), -1, &groups, nullptr) == SQLITE_OK &&
+       sqlite3_prepare_v2(db_, fillSql.c_str(), -1, &fill, nullptr) == SQLITE_OK;
+  int rc = SQLITE_DONE;
+  while (ok && (rc = sqlite3_step(groups)) == SQLITE_ROW) {
+    for (int c = 0; c < 3; ++c) sqlite3_bind_value(fill, c + 1, sqlite3_column_value(groups, c));
+    ok = sqlite3_step(fill) == SQLITE_DONE;
+    sqlite3_reset(fill);
+  }
+  ok = ok && rc == SQLITE_DONE;
+  const std::string oddSql = "INSERT INTO stats_by_month (uid, lesson, month, odd, rows) SELECT uid, x'', '', "
+                             "count(*), '' FROM stats WHERE " + oddRow("") + " GROUP BY uid";
+  ok = ok && sqlite3_exec(db_, oddSql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok && db_) logWarning(std::string("data.db: making the monthly summary failed: ") + sqlite3_errmsg(db_));
+  sqlite3_finalize(fill);
+  sqlite3_finalize(groups);
+  if (ok && exec("RELEASE summary", "making the monthly summary")) return;
+  exec("ROLLBACK TO summary", "rollback");
+  exec("RELEASE summary", "rollback");
+}
+
 std::string StatsDb::moveAside() {
   std::error_code ec;
   for (int n = 1; n < 10000; ++n) {
@@ -347,6 +507,7 @@ void StatsDb::fallBackToMemory(const std::string& why, bool copyRows, bool mainF
   }
   const bool hadRows = copied && scalarText(db_, "SELECT count(*) FROM sqlite_master WHERE name='stats'") == "1";
   createSchema();
+  makeSummary();
   logWarning("data.db: " + why + "; the file is left as it is and this run keeps its statistics in memory" +
              (hadRows ? " (its rows were read in)" : ""));
 }
@@ -396,6 +557,8 @@ void StatsDb::openFile() {
                              scalarText(db_, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
                                              "('stats','stickers')") == "2";
     // Judged before anything is changed, so that a file set aside is exactly as it was found.
+    // Triggers of a summary found incomplete would refuse every row; they are made again below.
+    if (c == Check::Usable && tablesThere && !summaryReady()) dropSummaryTriggers();
     if (c == Check::Usable) c = schemaTakesRows(&why);
     if (c == Check::Usable) {
       // A lock held elsewhere may keep the older journal mode for this run; that is no damage.
@@ -420,7 +583,10 @@ void StatsDb::openFile() {
         }
         return fallBackToMemory("the tables could not be made (" + msg + ")", true, false);
       }
-      if (rc == SQLITE_OK) return;
+      if (rc == SQLITE_OK) {
+        makeSummary();
+        return;
+      }
       why = "the tables could not be made (" + msg + ")";
     }
     logWarning("data.db: not usable: " + why);

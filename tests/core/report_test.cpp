@@ -1,6 +1,8 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <random>
+#include <tuple>
 
 #include "core/stats.h"
 #include "core_test_util.h"
@@ -249,6 +251,164 @@ TEST_F(ReportTest, BadRowsGiveFiniteFigures) {
   ASSERT_EQ(stickers.size(), 1u);
   EXPECT_EQ(stickers[0].image, "nosuch");
   EXPECT_EQ(stickers[0].x, "abc");
+}
+
+
+// ---- The monthly summary that the report reads ----------------------------------------------------
+
+class SummaryTest : public ReportTest {
+ protected:
+  // The report read from the rows themselves: the summary counts as missing while a trigger is gone.
+  core::LearnerReport fromRows(StatsDb& db, int uid) {
+    exec(db, "SAVEPOINT rows; DROP TRIGGER stats_by_month_update");
+    auto r = db.buildReport(uid);
+    exec(db, "ROLLBACK TO rows; RELEASE rows");
+    return r;
+  }
+  static void expectSame(const core::LearnerReport& a, const core::LearnerReport& b) {
+    auto totals = [](const core::LearnerReport& r) {
+      return std::tie(r.totalTime, r.totalAnswered, r.lastPlayed, r.mastered, r.subjectScore);
+    };
+    auto figures = [](const core::LessonReport& l) {
+      return std::tie(l.right, l.wrong, l.min_played, l.rightRecent, l.wrongRecent, l.grade, l.mastery, l.trend,
+                      l.lastPlayed);
+    };
+    auto entry = [](const core::HistoryEntry& h) { return std::tie(h.date, h.min_played, h.right, h.wrong); };
+    EXPECT_EQ(totals(a), totals(b));
+    ASSERT_EQ(a.lessons.size(), b.lessons.size());
+    for (const auto& [id, l] : a.lessons) {
+      SCOPED_TRACE(id);
+      const auto& m = b.lessons.at(id);
+      EXPECT_EQ(figures(l), figures(m));
+      ASSERT_EQ(l.history.size(), m.history.size());
+      for (size_t i = 0; i < l.history.size(); ++i) EXPECT_EQ(entry(l.history[i]), entry(m.history[i])) << i;
+    }
+  }
+  // The learner's plain rows, and the entries their months hold.
+  static std::pair<std::string, std::string> packedCounts(StatsDb& db, int uid) {
+    const std::string u = std::to_string(uid);
+    return {coretest::scalar(db.handle(), "SELECT count(*) FROM stats WHERE uid = " + u +
+                                              " AND typeof(lesson) = 'text' AND typeof(\"right\") = 'integer' AND "
+                                              "typeof(wrong) = 'integer' AND typeof(min_played) = 'integer' AND "
+                                              "typeof(date) = 'text' AND date GLOB "
+                                              "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'"),
+            coretest::scalar(db.handle(), "SELECT ifnull(sum(length(rows) - length(replace(rows, ';', ''))), 0) "
+                                          "FROM stats_by_month WHERE uid = " + u)};
+  }
+};
+
+TEST_F(SummaryTest, TheReportReadsTheSummary) {
+  StatsDb db(docs, clock);
+  db.init(1, "addsub", "2024-05-09", 2, 7, 1);
+  EXPECT_EQ(coretest::scalar(db.handle(), "SELECT rows FROM stats_by_month WHERE uid = 1"), ";1,7,1,2,09");
+  // Proof that the figures come from it: a summary made to say otherwise is believed.
+  exec(db, "UPDATE stats_by_month SET rows = ';1,8,1,2,09'");
+  EXPECT_EQ(db.buildReport(1).lessons.at("addsub").right, 8);
+  EXPECT_EQ(fromRows(db, 1).lessons.at("addsub").right, 7);
+}
+
+// Every way the rows change, in a long seeded run: the summary keeps in step, and the report
+// read through it is the report read from the rows, to the order of each history.
+TEST_F(SummaryTest, KeepsInStepWithEveryWriteToTheRows) {
+  StatsDb db(docs, clock);
+  std::mt19937 rng(7);
+  const std::vector<std::string> games = {"addsub", "sight", "oldgame", "bingo"};
+  const std::vector<std::string> dates = {"2024-05-10", "2024-05-09", "2024-05-01", "2024-04-30",
+                                          "2023-12-31", "2024-05-08", "2024-06-02"};
+  auto pick = [&](const auto& v) { return v[rng() % v.size()]; };
+  auto anyRow = [&] { return std::to_string(1 + rng() % 40); };
+  for (int step = 0; step < 400; ++step) {
+    const int uid = 1 + int(rng() % 2);
+    const std::string game = pick(games);
+    switch (rng() % 12) {
+      case 0:
+        db.startLesson(uid, game);
+        break;
+      case 1:
+      case 2:
+        for (int k = int(rng() % 4); k >= 0; --k) db.addStat(uid, game, rng() % 3 ? "correct" : "wrong");
+        break;
+      case 3:
+        db.minuteTick();
+        break;
+      case 4:
+      case 5:
+        db.init(uid, game, pick(dates), 1 + rng() % 5, rng() % 20, rng() % 6);
+        break;
+      case 6:
+        exec(db, "UPDATE stats SET date = '" + pick(dates) + "' WHERE id = " + anyRow());
+        break;
+      case 7:
+        exec(db, "UPDATE stats SET lesson = '" + game + "', uid = " + std::to_string(uid) + " WHERE id = " + anyRow());
+        break;
+      case 8:
+        exec(db, "DELETE FROM stats WHERE id = " + anyRow());
+        break;
+      case 9:
+        // A value of a kind the app never stores: the learner is read from the rows meanwhile.
+        exec(db, rng() % 2 ? "UPDATE stats SET \"right\" = 'abc' WHERE id = " + anyRow()
+                           : "UPDATE stats SET date = 'garbage', \"right\" = 3 WHERE id = " + anyRow());
+        break;
+      case 10:
+        exec(db, "UPDATE stats SET \"right\" = 4, date = '2024-05-0' || (1 + id % 9) WHERE id = " + anyRow());
+        break;
+      default:
+        if (rng() % 8 == 0) db.deleteUser(uid);
+        if (rng() % 4 == 0) clock.advance(6 * 3600);
+        break;
+    }
+    db.flush();
+    for (int u = 1; u <= 2; ++u) {
+      SCOPED_TRACE("step " + std::to_string(step) + ", learner " + std::to_string(u));
+      auto [plain, packed] = packedCounts(db, u);
+      ASSERT_EQ(packed, plain);
+      expectSame(db.buildReport(u), fromRows(db, u));
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST_F(SummaryTest, AnOlderFileGetsItsSummaryFromItsRows) {
+  {
+    // As an earlier version left it: the two tables and their rows, no summary.
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(path("data.db").c_str(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h,
+                           "CREATE TABLE stats (id INTEGER PRIMARY KEY, uid INTEGER, lesson TEXT, date TEXT, "
+                           "\"right\" INTEGER, wrong INTEGER, min_played INTEGER);"
+                           "CREATE TABLE stickers (id INTEGER PRIMARY KEY, uid INTEGER, image TEXT, x TEXT, "
+                           "y INTEGER, sprite INTEGER, ord INTEGER);"
+                           "INSERT INTO stats (uid, lesson, date, \"right\", wrong, min_played) VALUES "
+                           "(1, 'addsub', '2024-05-10', 3, 1, 2), (1, 'addsub', '2024-04-02', 9, 0, 4), "
+                           "(1, 'sight', '2024-05-10', 1, 1, 1), (1, 'addsub', '2024-05-10', 2, 2, 1), "
+                           "(2, 'bingo', '2024-05-09', 5, 0, 3), (1, 'oldgame', '2024-05-11', 1, 0, 1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(h);
+  }
+  {
+    StatsDb db(docs, clock);
+    EXPECT_EQ(coretest::scalar(db.handle(), "SELECT count(*) FROM stats_by_month"), "5");
+    for (int u = 1; u <= 2; ++u) expectSame(db.buildReport(u), fromRows(db, u));
+    EXPECT_EQ(db.buildReport(1).lessons.at("addsub").history.size(), 3u);
+    // A summary found incomplete (a trigger dropped, rows changed since) is made afresh.
+    exec(db, "DROP TRIGGER stats_by_month_insert; INSERT INTO stats (uid, lesson, date, \"right\", wrong, "
+             "min_played) VALUES (1, 'addsub', '2024-05-10', 7, 7, 7)");
+  }
+  {
+    StatsDb db(docs, clock);
+    EXPECT_EQ(packedCounts(db, 1).second, "6");
+    expectSame(db.buildReport(1), fromRows(db, 1));
+    EXPECT_EQ(db.buildReport(1).lessons.at("addsub").right, 21);
+    // Its table gone, the triggers left would refuse every row: the file is still used and mended.
+    exec(db, "DROP TABLE stats_by_month");
+  }
+  StatsDb db(docs, clock);
+  EXPECT_TRUE(db.movedAside().empty());
+  EXPECT_FALSE(db.inMemoryFallback());
+  EXPECT_EQ(db.startLesson(1, "sight"), 8);
+  expectSame(db.buildReport(1), fromRows(db, 1));
+  EXPECT_EQ(db.buildReport(1).lessons.at("sight").history.size(), 2u);
 }
 
 }  // namespace

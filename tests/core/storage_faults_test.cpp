@@ -130,8 +130,12 @@ TEST_F(StorageFaults, AHealthyFileIsNeverMovedAsideWhateverKeepsItFromUse) {
          fs::create_symlink(outsidePath("victim"), path("data.db-shm"));
          return std::shared_ptr<void>();
        }},
+      // Below the 32 KiB a fresh -shm takes, so that no file can grow: a file of more than that
+      // would leave the -shm and the -wal room to write.
       {"a full disk (file-size limit)",
-       [this] { return std::make_shared<ScopedFileSizeLimit>(fs::file_size(path("data.db"))); }},
+       [this] {
+         return std::make_shared<ScopedFileSizeLimit>(std::min<uintmax_t>(fs::file_size(path("data.db")), 16384));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
