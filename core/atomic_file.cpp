@@ -47,7 +47,7 @@ void syncFolderOf(const std::string& path) {
 }
 }  // namespace
 
-bool writeFileAtomic(const std::string& path, std::string_view data, const WriteFault* fault) {
+bool writeFileAtomic(const std::string& path, std::string_view data, const WriteFault* fault, bool durable) {
   // A fresh name of our own (O_EXCL): a planted file or link at a guessable name is never opened,
   // so nothing outside the folder is written through it. Only the owner may read it.
   std::string tmp = tempPathFor(path) + ".XXXXXX";
@@ -64,7 +64,7 @@ bool writeFileAtomic(const std::string& path, std::string_view data, const Write
     ::close(fd);  // the temporary file stays behind, as after a crash
     return false;
   }
-  ok = ok && ::fsync(fd) == 0;
+  ok = ok && (!durable || ::fsync(fd) == 0);
   int err = errno;
   ok = (::close(fd) == 0) && ok;
   if (!ok) {
@@ -78,11 +78,11 @@ bool writeFileAtomic(const std::string& path, std::string_view data, const Write
     ::unlink(tmp.c_str());
     return false;
   }
-  syncFolderOf(path);
+  if (durable) syncFolderOf(path);
   return true;
 }
 #else
-bool writeFileAtomic(const std::string& path, std::string_view data, const WriteFault* fault) {
+bool writeFileAtomic(const std::string& path, std::string_view data, const WriteFault* fault, bool) {
   const std::string tmp = tempPathFor(path);
   {
     std::ofstream out(fs::path(tmp), std::ios::binary | std::ios::trunc);

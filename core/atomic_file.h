@@ -16,7 +16,10 @@ struct WriteFault {
   bool failAtRename = false;
 };
 
-bool writeFileAtomic(const std::string& path, std::string_view data, const WriteFault* fault = nullptr);
+// `durable` false leaves out the flushes (each costs a disk round trip, 10 ms and more on a slow
+// disk): for a file whose loss in a crash costs nothing, as a default that is written again.
+bool writeFileAtomic(const std::string& path, std::string_view data, const WriteFault* fault = nullptr,
+                     bool durable = true);
 
 // The prefix of the temporary files that writeFileAtomic makes for `path` (a unique suffix follows).
 std::string tempPathFor(const std::string& path);

@@ -33,7 +33,9 @@ Value KeyStore::getValue(const std::string& key, const Value& def) {
 
   const std::string path = pathOf(key);
   if (kindOf(path) == FileKind::Missing) {
-    setValue(key, def);
+    // A first run reads some sixty keys that are not there yet; a default lost in a crash is
+    // only written again, so it is not worth a flush each.
+    write(key, def, false);
     return def.normalized();
   }
   auto text = readFile(path, kMaxFileBytes);
@@ -54,8 +56,12 @@ bool KeyStore::setValue(const std::string& key, const Value& value) {
     logWarning("key refused (not [A-Za-z0-9_]{1,64}), nothing written");
     return false;
   }
+  return write(key, value, true);
+}
+
+bool KeyStore::write(const std::string& key, const Value& value, bool durable) {
   cache_[key] = value;
-  bool ok = writeFileAtomic(pathOf(key), value.text(), fault_ ? &*fault_ : nullptr);
+  bool ok = writeFileAtomic(pathOf(key), value.text(), fault_ ? &*fault_ : nullptr, durable);
   if (!ok) logWarning("key file " + key + ".txt not written");
   if (ok) {
     unreadable_.erase(key);

@@ -53,6 +53,8 @@ class KeyStore {
   void setWriteFault(std::optional<WriteFault> f) { fault_ = f; }
 
  private:
+  bool write(const std::string& key, const Value& value, bool durable);
+
   std::string docs_;
   std::unordered_map<std::string, Value> cache_;
   std::unordered_set<std::string> unreadable_;
