@@ -44,6 +44,7 @@ GameRun run(const std::string& game, int seconds) {
   o.pixelH = 800;
   o.resourcesDir = PELLUX_ASSETS;
   eng::testing::Harness h(o);
+  h.engine().renderer().setDrawWhenDecoded(true);  // as the app's real-time loop has it
   auto session = app::start(h.engine(), {});
   h.advance(5000);  // splash, then the strip slides in
   if (!h.engine().scenes().has(game)) {

@@ -31,6 +31,17 @@ inline void result(const std::string& figure, const std::string& goal, const std
   }
 }
 
+// A figure shown beside the goals without one of its own.
+inline void shown(const std::string& figure, const std::string& value) {
+  std::printf("%s: %s\n", figure.c_str(), value.c_str());
+  const char* path = std::getenv("PELLUX_BENCH_RESULTS");
+  if (!path || !*path) return;
+  if (std::FILE* f = std::fopen(path, "a")) {
+    std::fprintf(f, "%s\t-\t%s\t-\n", figure.c_str(), value.c_str());
+    std::fclose(f);
+  }
+}
+
 inline std::string fmt(const char* format, double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, format, v);

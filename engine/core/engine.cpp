@@ -433,6 +433,7 @@ void Engine::run() {
   auto& I = *impl_;
   const double period = 1000.0 / I.fps;
   double next = I.clock->monotonicMs();
+  if (I.renderer && !I.headless) I.renderer->setDrawWhenDecoded(true);
   while (!I.quit) {
     I.pumpEvents(*this);
     if (I.headless) {  // virtual time as fast as possible

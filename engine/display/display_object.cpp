@@ -201,6 +201,10 @@ int Group::indexOf(const DisplayObject* child) const {
   return -1;
 }
 
+void Group::listPictures(std::vector<std::string>& out) const {
+  for (const auto& c : children_) c->listPictures(out);
+}
+
 void Group::detach(DisplayObject* child) {
   int i = indexOf(child);
   if (i < 0) return;

@@ -56,6 +56,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   virtual Box localBox() const;
   // Path of a picture or a text's string, for tree dumps.
   virtual std::string describe() const { return {}; }
+  // The picture files this object and its children may draw, shown or hidden: they stay decoded
+  // while the object is in the tree.
+  virtual void listPictures(std::vector<std::string>& out) const {}
 
   Affine localTransform() const;  // local -> parent
   Affine worldTransform() const;  // local -> content space
@@ -127,6 +130,7 @@ class Group : public DisplayObject {
   Ref<DisplayObject> child(int i) const { return children_.at(size_t(i)); }
   const std::vector<Ref<DisplayObject>>& children() const { return children_; }
   int indexOf(const DisplayObject* child) const;
+  void listPictures(std::vector<std::string>& out) const override;
 
   void draw(Canvas& canvas, const Affine& parentWorld, float parentAlpha) const override;
   bool hitLocal(Vec2 local) const override;  // true where any visible child is hit

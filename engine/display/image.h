@@ -15,6 +15,7 @@ class Image : public DisplayObject {
   float height() const override { return h_; }
   void setSize(float w, float h) { w_ = w; h_ = h; }
   std::string describe() const override { return path_; }
+  void listPictures(std::vector<std::string>& out) const override { out.push_back(path_); }
   const std::string& path() const { return path_; }
   void setPath(std::string p) { path_ = std::move(p); }
   bool exists() const;  // the picture's file was found

@@ -1,5 +1,7 @@
 #include "engine/display/picture_loader.h"
 
+#include <chrono>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -111,7 +113,7 @@ void PictureLoader::request(const PictureRequest& r) {
 void PictureLoader::work() {
   std::unique_lock<std::mutex> lock(mu_);
   for (;;) {
-    wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
+    wake_.wait(lock, [this] { return quit_ || (!queue_.empty() && !held_); });
     if (quit_) return;
     PictureRequest r = queue_.front();
     queue_.erase(queue_.begin());
@@ -147,11 +149,11 @@ bool PictureLoader::take(const PictureRequest& r, DecodedPicture* out) {
   return true;
 }
 
-void PictureLoader::dropUntaken() {
+void PictureLoader::dropUntaken(const std::function<bool(const PictureRequest&)>& keep) {
   std::lock_guard<std::mutex> lock(mu_);
-  queue_.clear();
+  std::erase_if(queue_, [&](const PictureRequest& r) { return !keep(r); });
   for (auto it = jobs_.begin(); it != jobs_.end();) {
-    if (it->second.state == State::Running) {
+    if (it->second.state == State::Running || keep(it->first)) {
       ++it;
       continue;
     }
@@ -159,6 +161,23 @@ void PictureLoader::dropUntaken() {
     SDL_FreeSurface(it->second.result.surface);
     it = jobs_.erase(it);
   }
+}
+
+bool PictureLoader::ready(const PictureRequest& r, double ms) {
+  std::unique_lock<std::mutex> lock(mu_);
+  auto it = jobs_.find(r);
+  if (it == jobs_.end() || it->second.state == State::Done) return true;
+  if (it->second.state == State::Queued || ms <= 0) return false;
+  return done_.wait_for(lock, std::chrono::duration<double, std::milli>(ms),
+                        [&] { return it->second.state == State::Done; });
+}
+
+void PictureLoader::hold(bool on) {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    held_ = on;
+  }
+  wake_.notify_all();
 }
 
 int PictureLoader::pending() const {

@@ -4,6 +4,7 @@
 // picture costs 5-20 ms that the frame showing it would otherwise pay, one after the other.
 // Only surfaces are made here; textures stay with the renderer on the main thread.
 #include <condition_variable>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -51,8 +52,13 @@ class PictureLoader {
   // The picture asked for: waits while a thread decodes it and decodes it here if no thread has
   // started on it. False when it was never asked for (or was dropped).
   bool take(const PictureRequest& r, DecodedPicture* out);
-  // Frees what was decoded and not taken (the scene that asked went before drawing it).
-  void dropUntaken();
+  // Frees what was decoded and not taken, unless `keep` holds for it (the scene that asked went
+  // before drawing it).
+  void dropUntaken(const std::function<bool(const PictureRequest&)>& keep);
+  // False while it is asked for and its thread is not done with it after waiting up to `ms`.
+  bool ready(const PictureRequest& r, double ms);
+  // Tests: while held, no thread starts on a picture.
+  void hold(bool on);
   int pending() const;  // for tests: asked for and not taken
 
  private:
@@ -69,7 +75,7 @@ class PictureLoader {
   std::vector<PictureRequest> queue_;  // oldest first
   std::vector<std::thread> threads_;
   int64_t heldBytes_ = 0;  // decoded and not taken
-  bool quit_ = false;
+  bool quit_ = false, held_ = false;
 };
 
 }  // namespace eng

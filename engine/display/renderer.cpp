@@ -4,9 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <climits>
 #include <filesystem>
+#include <unordered_set>
 
 #include "engine/display/display_object.h"
 #include "engine/display/fonts.h"
@@ -21,6 +23,7 @@ constexpr size_t kTextCacheMax = 600;
 constexpr int64_t kPrescaleMaxPixels = 4096 * 2160;  // about 35 MB of scaled copies at most
 constexpr int kPrescaleSteadyFrames = 8;
 constexpr int64_t kPrescalePerFrame = 1 << 19;  // pixels scaled once in a frame, about 2 ms
+constexpr double kPictureWaitMs = 12;  // a frame's wait for pictures decoding, when it may draw without them
 constexpr size_t kMaxDamageRects = 6;
 constexpr float kStillPx = 1.0f;  // what moved less than a pixel is not drawn again
 constexpr int kPrescaleKeepFrames = 90;  // a scaled copy nobody drew for this long is let go
@@ -135,12 +138,16 @@ void Renderer::prefetch(const std::string& path) {
   loader_.request({res_, path, m_.hiRes(), m_.pxPerUnit});
 }
 
-void Renderer::releaseUnused() {
+void Renderer::releaseUnused(const DisplayObject& root) {
   releaseSoon_ = false;
-  loader_.dropUntaken();
+  // What the tree still holds stays, drawn or not: a hidden loading screen, a popup to come.
+  std::vector<std::string> list;
+  root.listPictures(list);
+  const std::unordered_set<std::string> held(list.begin(), list.end());
+  loader_.dropUntaken([&](const PictureRequest& r) { return held.count(r.path) > 0; });
   for (auto& cache : pictures_)
     for (auto it = cache.begin(); it != cache.end();) {
-      if (it->second.tex && it->second.used != frameSerial_) {
+      if (it->second.tex && it->second.used != frameSerial_ && !held.count(it->first)) {
         destroy(it->second.tex);
         it = cache.erase(it);
       } else {
@@ -256,12 +263,13 @@ bool Renderer::renderTree(const DisplayObject& root, Color clear, bool force) {
   targetWindow();
   softOk_ = softTarget() != nullptr;
   prescaleBudget_ = kPrescalePerFrame;
+  pictureWaitLeft_ = kPictureWaitMs;
   ++frameSerial_;
   inFrame_ = true;
   root.draw(*this, Affine{}, 1.f);
   flush();
   inFrame_ = false;
-  if (releaseSoon_) releaseUnused();
+  if (releaseSoon_) releaseUnused(root);
   clips_.clear();
   window_ = target_;
 
@@ -890,6 +898,13 @@ void Renderer::triangle(const PolyVertex& a, const PolyVertex& b, const PolyVert
 }
 
 void Renderer::image(const std::string& path, const Affine& world, const Box& local, Color tint, const Box* srcPx) {
+  if (drawWhenDecoded_ && !pictures_[m_.hiRes() ? 1 : 0].count(path)) {
+    const double wait = tint.a < 0.25f ? 0 : pictureWaitLeft_;
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool ready = loader_.ready({res_, path, m_.hiRes(), m_.pxPerUnit}, wait);
+    if (wait > 0) pictureWaitLeft_ -= std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (!ready) return;  // nothing of it is drawn, so the frame that draws it redraws its place
+  }
   const Picture* p = picture(path);
   if (!p) {
     missing(path, world, local, tint.a);

@@ -62,6 +62,13 @@ class Renderer : public Canvas {
   void invalidate() { lastValid_ = false; }
   // The picture at `path` will be drawn soon: it starts decoding on a loader thread.
   void prefetch(const std::string& path);
+  // On (real-time runs): a frame waits for pictures still decoding on a loader thread a few
+  // milliseconds at most, and none at all for those it shows at under a quarter of their opacity
+  // (the first frames of a scene fading in); what is not ready is left out, and a later frame
+  // draws it. Off (the default, headless runs): every frame waits, so that the same steps always
+  // draw the same pixels.
+  void setDrawWhenDecoded(bool on) { drawWhenDecoded_ = on; }
+  PictureLoader& loader() { return loader_; }  // tests
   // A scene went away: the pictures and texts that the next frame does not draw are let go.
   void releaseUnusedSoon() { releaseSoon_ = true; }
   // The areas the last drawn frame changed, in pixels; empty when it drew them all.
@@ -233,10 +240,12 @@ class Renderer : public Canvas {
   void dropPrescaled(const PrescaleKey& k, Prescaled& p);
   int64_t prescaledPixels_ = 0;
   int64_t prescaleBudget_ = 0;  // what this frame may still scale
+  bool drawWhenDecoded_ = false;
+  double pictureWaitLeft_ = 0;  // ms this frame may still wait for decoding pictures
   std::map<PrescaleKey, Prescaled> prescaled_;  // software: pictures scaled once to the size they show at
   std::vector<SDL_Texture*> doomed_;
   PictureLoader loader_;
-  void releaseUnused();
+  void releaseUnused(const DisplayObject& root);
   uint64_t frameSerial_ = 0;
   bool releaseSoon_ = false;  // evicted during a frame, destroyed once it is drawn
   int pictureLoads_ = 0, textRasters_ = 0, drawCalls_ = 0, framesDrawn_ = 0;

@@ -59,6 +59,9 @@ class Sprite : public DisplayObject {
   int sheetFrame() const;
   bool isPlaying() const;
   const SpriteSheet& sheet() const { return *sheet_; }
+  void listPictures(std::vector<std::string>& out) const override {
+    if (!sheet_->image().empty()) out.push_back(sheet_->image());
+  }
 
  protected:
   void drawSelf(Canvas& c, const Affine& world, float alpha) const override;

@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "engine/display/image.h"
@@ -214,7 +216,58 @@ TEST(PictureCache, PicturesDecodeAheadWhenTheirSceneIsBuilt) {
   scenes.remove("a");
   h.engine().render();
   EXPECT_EQ(r.picturesPending(), 0) << "its scene went: let go";
+}
 
+TEST(PictureCache, AHiddenPictureStaysWithItsSceneWhenAnotherGoes) {
+  Harness h(fixtures());
+  Renderer& r = h.engine().renderer();
+  auto& scenes = h.engine().scenes();
+  Image* later = nullptr;
+  scenes.add("menu", [&] {
+    auto s = std::make_unique<Scene>();
+    newImage(&s->view(), "pics/one.png", 40, 40)->x = 100;
+    auto img = newImage(&s->view(), "pics/two.png", 40, 40);  // a loading screen, shown on a tap
+    img->x = 150;
+    img->isVisible = false;
+    later = img.get();
+    return s;
+  });
+  scenes.add("game", [] { return std::make_unique<Scene>(); });
+  scenes.go("game");
+  h.engine().render();
+  scenes.go("menu");
+  scenes.remove("game");
+  h.engine().render();
+  h.engine().render();
+  EXPECT_EQ(r.picturesPending(), 1) << "decoded ahead and kept, though not drawn";
+  int loads = r.pictureLoads();
+  later->isVisible = true;
+  h.engine().render();
+  EXPECT_EQ(r.pictureLoads(), loads + 1);
+  EXPECT_EQ(r.picturesPending(), 0) << "taken from the loader, not read again";
+  EXPECT_NE(pixels(h)[5 * 1200 + 150] & 0xffffff, 0u);
+}
+
+// Real-time runs draw a frame without a picture still decoding rather than wait for it.
+TEST(PictureCache, APictureStillDecodingIsDrawnByALaterFrame) {
+  for (bool drawWhenDecoded : {false, true}) {
+    SCOPED_TRACE(drawWhenDecoded ? "real time" : "headless");
+    Harness h(fixtures());
+    Renderer& r = h.engine().renderer();
+    r.setDrawWhenDecoded(drawWhenDecoded);
+    r.loader().hold(true);
+    auto img = newImage(nullptr, "pics/one.png", 40, 40);
+    img->x = 150;
+    h.engine().render();
+    const bool shown = (pixels(h)[5 * 1200 + 150] & 0xffffff) != 0;
+    EXPECT_EQ(shown, !drawWhenDecoded) << "headless frames always wait, so the same steps draw the same";
+    r.loader().hold(false);
+    for (int i = 0; i < 500 && r.pictureLoads() == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      h.engine().render();
+    }
+    EXPECT_NE(pixels(h)[5 * 1200 + 150] & 0xffffff, 0u) << "a later frame draws it where it belongs";
+  }
 }
 
 TEST(PictureCache, AHighResolutionPictureIsHeldAtTheSizeItShowsAt) {
