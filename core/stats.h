@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "core/value.h"
+#include "core/wal_checkpointer.h"
 #include "engine/anim/scope.h"
 #include "engine/anim/timers.h"
 #include "engine/device/clock.h"
@@ -208,8 +209,12 @@ class StatsDb {
     bool ok_ = false, done_ = false;
   };
   // Writes committed work through to the main file: at the end of each game, once a minute, and
-  // after the import's commit. Passive: it never waits on another process.
+  // after the import's commit. Passive: it never waits on another process. It runs on a thread
+  // of its own and returns at once; settleCheckpoints (tests) waits for it.
   void checkpoint();
+  void settleCheckpoints() {
+    if (checkpointer_) checkpointer_->settle();
+  }
   // A tag kept in the file header (PRAGMA user_version), changed inside transactions.
   int64_t headerTag();
   bool setHeaderTag(int64_t v);
@@ -266,6 +271,7 @@ class StatsDb {
   std::string docs_, path_, movedAside_, fallbackReason_;
   const eng::WallClock& clock_;
   sqlite3* db_ = nullptr;
+  std::unique_ptr<WalCheckpointer> checkpointer_;  // the file's, made at its first checkpoint
   bool memoryOnly_ = false;
   bool readOnlyMedium_ = false;
   std::map<const char*, sqlite3_stmt*> stmts_;

@@ -253,6 +253,7 @@ void StatsDb::close() {
   pendingNewest_.clear();
   pendingStickers_.clear();
   visitScope_.reset();
+  checkpointer_.reset();  // its connection goes first, so that closing this one folds the log
   for (auto& [k, s] : stmts_) sqlite3_finalize(s);
   stmts_.clear();
   if (db_) sqlite3_close_v2(db_);
@@ -599,7 +600,9 @@ void StatsDb::openFile() {
 }
 
 void StatsDb::checkpoint() {
-  if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (!db_ || memoryOnly_ || readOnlyMedium_) return;  // no log of ours to fold
+  if (!checkpointer_) checkpointer_ = std::make_unique<WalCheckpointer>(path_);
+  checkpointer_->request();
 }
 
 int64_t StatsDb::headerTag() {

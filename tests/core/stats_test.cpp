@@ -82,6 +82,7 @@ TEST_F(StatsTest, TheLogIsFoldedInBetweenGamesNotInsideAnAnswer) {
   // Each answer is a page of the log; SQLite's own checkpoint would have come at 1000.
   EXPECT_GT(std::filesystem::file_size(docs + "/data.db-wal"), 1400u * 4096u);
   db.endLesson();
+  db.settleCheckpoints();
   // The game's end folded the log in, so the next game's first write starts it afresh.
   db.startLesson(3, "spelling");
   db.addStat(3, "spelling", "correct");
