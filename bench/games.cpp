@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,10 +94,7 @@ GameRun run(const std::string& game, int seconds) {
 
 int main(int argc, char** argv) {
   bench::startSdl();
-  if (!std::filesystem::exists(std::string(PELLUX_ASSETS) + "/images")) {
-    std::printf("games: no generated assets in %s (./dev assets)\n", PELLUX_ASSETS);
-    return 0;
-  }
+  if (!bench::haveAssets("games")) return 0;
   int seconds = 10;
   if (const char* s = std::getenv("PELLUX_BENCH_GAME_SECONDS")) seconds = std::max(1, std::atoi(s));
   double heaviest = 0, longest = 0;

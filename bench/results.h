@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,25 +22,31 @@ inline void startSdl() {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
 
-inline void result(const std::string& figure, const std::string& goal, const std::string& value, bool holds) {
-  std::printf("%s: %s (goal %s) %s\n", figure.c_str(), value.c_str(), goal.c_str(), holds ? "holds" : "MISSED");
+inline void row(const std::string& figure, const std::string& goal, const std::string& value, const char* holds) {
   const char* path = std::getenv("PELLUX_BENCH_RESULTS");
   if (!path || !*path) return;
   if (std::FILE* f = std::fopen(path, "a")) {
-    std::fprintf(f, "%s\t%s\t%s\t%s\n", figure.c_str(), goal.c_str(), value.c_str(), holds ? "yes" : "NO");
+    std::fprintf(f, "%s\t%s\t%s\t%s\n", figure.c_str(), goal.c_str(), value.c_str(), holds);
     std::fclose(f);
   }
+}
+
+inline void result(const std::string& figure, const std::string& goal, const std::string& value, bool holds) {
+  std::printf("%s: %s (goal %s) %s\n", figure.c_str(), value.c_str(), goal.c_str(), holds ? "holds" : "MISSED");
+  row(figure, goal, value, holds ? "yes" : "NO");
 }
 
 // A figure shown beside the goals without one of its own.
 inline void shown(const std::string& figure, const std::string& value) {
   std::printf("%s: %s\n", figure.c_str(), value.c_str());
-  const char* path = std::getenv("PELLUX_BENCH_RESULTS");
-  if (!path || !*path) return;
-  if (std::FILE* f = std::fopen(path, "a")) {
-    std::fprintf(f, "%s\t-\t%s\t-\n", figure.c_str(), value.c_str());
-    std::fclose(f);
-  }
+  row(figure, "-", value, "-");
+}
+
+// The benches that play the app need its generated pictures; without them they say so and pass.
+inline bool haveAssets(const char* bench) {
+  if (std::filesystem::exists(std::string(PELLUX_ASSETS) + "/images")) return true;
+  std::printf("%s: no generated assets in %s (./dev assets)\n", bench, PELLUX_ASSETS);
+  return false;
 }
 
 inline std::string fmt(const char* format, double v) {

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -148,10 +147,7 @@ class Tour {
 
 int main(int argc, char** argv) {
   bench::startSdl();
-  if (!std::filesystem::exists(std::string(PELLUX_ASSETS) + "/images")) {
-    std::printf("tour: no generated assets in %s (./dev assets)\n", PELLUX_ASSETS);
-    return 0;
-  }
+  if (!bench::haveAssets("tour")) return 0;
   if (argc == 3 && std::string(argv[1]) == "--size") {  // the child: one size, prints its peak
     int w = 0, h = 0;
     if (std::sscanf(argv[2], "%dx%d", &w, &h) != 2) return 2;

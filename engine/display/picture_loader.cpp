@@ -1,11 +1,10 @@
 #include "engine/display/picture_loader.h"
 
-#include <chrono>
-
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <tuple>
 

@@ -1,11 +1,11 @@
 #pragma once
-// Picture files decoded on threads of their own (up to four), ahead of their first drawing: a scene names its
-// pictures when it builds itself, a frame or more before it shows them, and decoding a full-screen
-// picture costs 5-20 ms that the frame showing it would otherwise pay, one after the other.
+// Picture files decoded on threads of their own (up to four), ahead of their first drawing: a
+// scene names its pictures when it builds itself, a frame or more before it shows them, and
+// decoding a full-screen picture costs 5-90 ms that the frame showing it would otherwise pay.
 // Only surfaces are made here; textures stay with the renderer on the main thread.
 #include <condition_variable>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>

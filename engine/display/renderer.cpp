@@ -135,7 +135,7 @@ int64_t Renderer::pictureTexels() const {
 
 void Renderer::prefetch(const std::string& path) {
   if (pictures_[m_.hiRes() ? 1 : 0].count(path)) return;
-  loader_.request({res_, path, m_.hiRes(), m_.pxPerUnit});
+  loader_.request(request(path));
 }
 
 void Renderer::releaseUnused(const DisplayObject& root) {
@@ -746,7 +746,6 @@ bool Renderer::copy(SDL_Texture* tex, const Affine& world, const Box& b, float u
   return true;
 }
 
-
 const Renderer::Picture* Renderer::picture(const std::string& path) {
   bool wantHi = m_.hiRes();
   auto& cache = pictures_[wantHi ? 1 : 0];
@@ -756,7 +755,7 @@ const Renderer::Picture* Renderer::picture(const std::string& path) {
     return it->second.tex ? &it->second : nullptr;
   }
   Picture p;
-  PictureRequest req{res_, path, wantHi, m_.pxPerUnit};
+  PictureRequest req = request(path);
   DecodedPicture d;
   if (!loader_.take(req, &d)) d = decodePicture(req);
   if (!d.file.empty()) {
@@ -899,9 +898,13 @@ void Renderer::triangle(const PolyVertex& a, const PolyVertex& b, const PolyVert
 
 void Renderer::image(const std::string& path, const Affine& world, const Box& local, Color tint, const Box* srcPx) {
   if (drawWhenDecoded_ && !pictures_[m_.hiRes() ? 1 : 0].count(path)) {
+    // However the picture came into the tree (a new path, a sprite's sheet), it decodes on a
+    // loader thread; asking again changes nothing.
+    const PictureRequest req = request(path);
+    loader_.request(req);
     const double wait = tint.a < 0.25f ? 0 : pictureWaitLeft_;
     const auto t0 = std::chrono::steady_clock::now();
-    const bool ready = loader_.ready({res_, path, m_.hiRes(), m_.pxPerUnit}, wait);
+    const bool ready = loader_.ready(req, wait);
     if (wait > 0) pictureWaitLeft_ -= std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (!ready) return;  // nothing of it is drawn, so the frame that draws it redraws its place
   }

@@ -106,7 +106,6 @@ class Renderer : public Canvas {
     bool opaque = false;     // no alpha channel: drawn without blending while fully opaque
     uint64_t used = 0;       // the last frame that drew it
   };
-  // The texture of a file (`keep`: the share of its pixels to keep on each side), and its size.
   // A texture of `s` (any format); on software one whose texels our rasteriser can read.
   SDL_Texture* makeTexture(SDL_Surface* s);
   struct TextTex {
@@ -116,6 +115,7 @@ class Renderer : public Canvas {
     uint64_t used = 0;
   };
   const Picture* picture(const std::string& path);
+  PictureRequest request(const std::string& path) const { return {res_, path, m_.hiRes(), m_.pxPerUnit}; }
   void missing(const std::string& path, const Affine& world, const Box& local, float alpha);
   void quad(SDL_Texture* tex, const Affine& world, const Box& local, float u0, float v0, float u1, float v1,
             Color tint);
@@ -243,11 +243,11 @@ class Renderer : public Canvas {
   bool drawWhenDecoded_ = false;
   double pictureWaitLeft_ = 0;  // ms this frame may still wait for decoding pictures
   std::map<PrescaleKey, Prescaled> prescaled_;  // software: pictures scaled once to the size they show at
-  std::vector<SDL_Texture*> doomed_;
+  std::vector<SDL_Texture*> doomed_;  // evicted during a frame, destroyed once it is drawn
   PictureLoader loader_;
   void releaseUnused(const DisplayObject& root);
   uint64_t frameSerial_ = 0;
-  bool releaseSoon_ = false;  // evicted during a frame, destroyed once it is drawn
+  bool releaseSoon_ = false;  // a scene went: the next frame lets go of what it does not hold
   int pictureLoads_ = 0, textRasters_ = 0, drawCalls_ = 0, framesDrawn_ = 0;
 };
 

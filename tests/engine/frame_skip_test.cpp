@@ -250,13 +250,18 @@ TEST(PictureCache, AHiddenPictureStaysWithItsSceneWhenAnotherGoes) {
 
 // Real-time runs draw a frame without a picture still decoding rather than wait for it.
 TEST(PictureCache, APictureStillDecodingIsDrawnByALaterFrame) {
-  for (bool drawWhenDecoded : {false, true}) {
-    SCOPED_TRACE(drawWhenDecoded ? "real time" : "headless");
+  struct Case {
+    bool drawWhenDecoded, newPath;  // newPath: the picture came by a changed path, never asked ahead
+  };
+  for (Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+    SCOPED_TRACE(std::string(c.drawWhenDecoded ? "real time" : "headless") + (c.newPath ? ", new path" : ""));
+    const bool drawWhenDecoded = c.drawWhenDecoded;
     Harness h(fixtures());
     Renderer& r = h.engine().renderer();
     r.setDrawWhenDecoded(drawWhenDecoded);
     r.loader().hold(true);
-    auto img = newImage(nullptr, "pics/one.png", 40, 40);
+    auto img = newImage(nullptr, c.newPath ? "pics/none.png" : "pics/one.png", 40, 40);
+    if (c.newPath) img->setPath("pics/one.png");
     img->x = 150;
     h.engine().render();
     const bool shown = (pixels(h)[5 * 1200 + 150] & 0xffffff) != 0;
