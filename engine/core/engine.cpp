@@ -442,7 +442,9 @@ void Engine::run() {
     }
     double wall = I.clock->monotonicMs();
     if (wall < next) {
-      SDL_Delay(Uint32(std::clamp(next - wall, 1.0, 10.0)));
+      // Asleep until the next frame is due or an event comes: polling the window system every
+      // few milliseconds cost the idle menu an eighth of its time.
+      SDL_WaitEventTimeout(nullptr, int(std::ceil(next - wall)));
       continue;
     }
     // Late frames keep their virtual time; only their renders are skipped. After a long stall
