@@ -33,9 +33,8 @@ Value KeyStore::getValue(const std::string& key, const Value& def) {
 
   const std::string path = pathOf(key);
   if (kindOf(path) == FileKind::Missing) {
-    // A first run reads some sixty keys that are not there yet; a default lost in a crash is
-    // only written again, so it is not worth a flush each.
-    write(key, def, false);
+    // A first run reads some sixty keys that are not there yet.
+    setValue(key, def, Flush::Lazily);
     return def.normalized();
   }
   auto text = readFile(path, kMaxFileBytes);
@@ -51,17 +50,13 @@ Value KeyStore::getValue(const std::string& key, const Value& def) {
   return v.normalized();
 }
 
-bool KeyStore::setValue(const std::string& key, const Value& value) {
+bool KeyStore::setValue(const std::string& key, const Value& value, Flush flush) {
   if (!validKey(key)) {
     logWarning("key refused (not [A-Za-z0-9_]{1,64}), nothing written");
     return false;
   }
-  return write(key, value, true);
-}
-
-bool KeyStore::write(const std::string& key, const Value& value, bool durable) {
   cache_[key] = value;
-  bool ok = writeFileAtomic(pathOf(key), value.text(), fault_ ? &*fault_ : nullptr, durable);
+  bool ok = writeFileAtomic(pathOf(key), value.text(), fault_ ? &*fault_ : nullptr, flush == Flush::Now);
   if (!ok) logWarning("key file " + key + ".txt not written");
   if (ok) {
     unreadable_.erase(key);
@@ -106,7 +101,9 @@ KeyStore* installed() { return slot(); }
 Value getValue(const std::string& key, const Value& def) {
   return slot() ? slot()->getValue(key, def) : def.normalized();
 }
-bool setValue(const std::string& key, const Value& value) { return slot() ? slot()->setValue(key, value) : false; }
+bool setValue(const std::string& key, const Value& value, Flush flush) {
+  return slot() ? slot()->setValue(key, value, flush) : false;
+}
 int getInt(const std::string& key, int def, int lo, int hi, OutOfRange mode) {
   return slot() ? slot()->getInt(key, def, lo, hi, mode) : readInt(def, def, lo, hi, mode);
 }

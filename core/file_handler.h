@@ -16,6 +16,12 @@
 
 namespace core {
 
+// How a value reaches the disk: flushed before setValue returns, or handed to the system at once
+// and flushed when it sees fit. Lazily is for what a crash may lose at no cost (a count of menu
+// openings, a default written again at the next read): a flush waits for the disk, tens of
+// milliseconds and more on a busy one, inside the frame.
+enum class Flush { Now, Lazily };
+
 class KeyStore {
  public:
   explicit KeyStore(std::string documentsDir);
@@ -26,7 +32,7 @@ class KeyStore {
   Value getValue(const std::string& key, const Value& def);
   // Caches the value and writes its text form at once. False when the key is refused or the
   // write failed; the old file then stays as it was, and the run goes on with the new value.
-  bool setValue(const std::string& key, const Value& value);
+  bool setValue(const std::string& key, const Value& value, Flush flush = Flush::Now);
 
   // Stores the value only when the key has no file at all (nor a cached value): a first-run step
   // that must never overwrite what a learner has. True when it was stored.
@@ -53,8 +59,6 @@ class KeyStore {
   void setWriteFault(std::optional<WriteFault> f) { fault_ = f; }
 
  private:
-  bool write(const std::string& key, const Value& value, bool durable);
-
   std::string docs_;
   std::unordered_map<std::string, Value> cache_;
   std::unordered_set<std::string> unreadable_;
@@ -68,7 +72,7 @@ void install(KeyStore* store);  // null uninstalls
 KeyStore* installed();
 // Without an installed store: the default (normalized), nothing stored.
 Value getValue(const std::string& key, const Value& def);
-bool setValue(const std::string& key, const Value& value);
+bool setValue(const std::string& key, const Value& value, Flush flush = Flush::Now);
 int getInt(const std::string& key, int def, int lo, int hi, OutOfRange mode = OutOfRange::Default);
 bool getSwitch(const std::string& key, bool def);
 bool unreadable(const std::string& key);

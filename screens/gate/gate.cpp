@@ -208,19 +208,21 @@ void gateAction(eng::DisplayObject& target) {
 
 void runMenuPrompts() {
   if (!eng::Engine::currentOrNull()) return;
+  // The count of menu openings is written at every one, in the frame the menu comes back in; a
+  // crash that loses an increment only asks a little later.
   MenuGate& g = menuGate();
   const bool system = g.systemReview;
 
   if (disableExternalLinking) {
     if (!system) return;
     int t = readCount("timesopened");
-    if (t >= 0) core::fileHandler::setValue("timesopened", ++t);
+    if (t >= 0) core::fileHandler::setValue("timesopened", ++t, core::Flush::Lazily);
     if (t > kReviewAfter) systemReviewPrompt();
     return;
   }
 
   int t = readCount("timesopened");
-  if (t >= 0) core::fileHandler::setValue("timesopened", ++t);
+  if (t >= 0) core::fileHandler::setValue("timesopened", ++t, core::Flush::Lazily);
   if (t > kReviewAfter) {
     if (system) {
       systemReviewPrompt();

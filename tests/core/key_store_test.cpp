@@ -71,7 +71,11 @@ TEST_F(KeyStoreTest, ValuesComeBackAsStoredWithinARunAndAsTextAfterARestart) {
   EXPECT_EQ(read("b.txt"), "true");
   EXPECT_EQ(store.getValue("t", ""), Value(true));
 
+  store.setValue("count", 3, core::Flush::Lazily);  // written at once all the same
+  EXPECT_EQ(read("count.txt"), "3");
+
   KeyStore restarted(docs);
+  EXPECT_EQ(restarted.getValue("count", 0), Value("3"));
   EXPECT_EQ(restarted.getValue("exp_1", 10), Value("11"));
   EXPECT_EQ(restarted.getValue("n", 0), Value("-1"));
   EXPECT_EQ(restarted.getValue("b", false), Value(true));
