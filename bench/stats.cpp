@@ -1,6 +1,7 @@
 // Statistics database timings: recording one answer (goal p99 < 2 ms) and every report figure for
 // six learners after three years of daily play, about 100,000 rows (goal < 20 ms).
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -108,17 +109,27 @@ void BM_StartVisit(benchmark::State& state) {
 }
 BENCHMARK(BM_StartVisit)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
-// Every figure of the progress report, for all six learners.
+// Every figure of the progress report, for all six learners. Arg 1: each pass from an empty page
+// cache, as the first report after a game is (the checkpointer's write empties the app's cache).
+// One untimed pass first: the bulk fill's checkpoint has just written 100 MB, and the pass right
+// after it is sometimes twice as slow, for reasons of the machine, not of the figures.
 void BM_AllReportFigures(benchmark::State& state) {
   Bench b;
-  timeEach(state, [&] {
-    for (int uid = 1; uid <= 6; ++uid) {
-      auto report = b.db.buildReport(uid);
-      benchmark::DoNotOptimize(report);
-    }
-  });
+  auto all = [&] {
+    for (int uid = 1; uid <= 6; ++uid) benchmark::DoNotOptimize(b.db.buildReport(uid));
+  };
+  all();
+  const bool cold = state.range(0) != 0;
+  std::vector<double> ms;
+  for (auto _ : state) {
+    if (cold) sqlite3_db_release_memory(b.db.handle());
+    auto t0 = std::chrono::steady_clock::now();
+    all();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  setPercentiles(state, ms);
 }
-BENCHMARK(BM_AllReportFigures)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllReportFigures)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // The Progress Report opening for one learner (or switching to another in its drop-down).
 void BM_OneLearnerReport(benchmark::State& state) {

@@ -210,11 +210,16 @@ class StatsDb {
   };
   // Writes committed work through to the main file: at the end of each game, once a minute, and
   // after the import's commit. Passive: it never waits on another process. It runs on a thread
-  // of its own and returns at once; settleCheckpoints (tests) waits for it.
+  // of its own, which also starts the log afresh (wal_checkpointer.h). With background checkpoints
+  // (the app's real-time runs) it returns at once; otherwise (headless runs, tests) it waits for
+  // them, so that the same steps always meet the same locks.
   void checkpoint();
+  void setBackgroundCheckpoints(bool on) { backgroundCheckpoints_ = on; }
   void settleCheckpoints() {
     if (checkpointer_) checkpointer_->settle();
   }
+  // The file's checkpointer, made on first use (null when there is no file of ours to fold).
+  WalCheckpointer* checkpointer();
   // A tag kept in the file header (PRAGMA user_version), changed inside transactions.
   int64_t headerTag();
   bool setHeaderTag(int64_t v);
@@ -267,11 +272,16 @@ class StatsDb {
   bool exec(const char* sql, const char* what);
   sqlite3_stmt* prepare(const char* sql);
   bool run(sqlite3_stmt* s, const char* what);
+  // The busy handler: gives up at once, but a write outside play waits for our checkpointer's.
+  static int onBusy(void* self, int tries);
 
   std::string docs_, path_, movedAside_, fallbackReason_;
   const eng::WallClock& clock_;
   sqlite3* db_ = nullptr;
   std::unique_ptr<WalCheckpointer> checkpointer_;  // the file's, made at its first checkpoint
+  bool backgroundCheckpoints_ = false;
+  bool playWrite_ = false;   // flush() is writing
+  bool ownLockMet_ = false;  // the last put-off write met our checkpointer's lock, no one else's
   bool memoryOnly_ = false;
   bool readOnlyMedium_ = false;
   std::map<const char*, sqlite3_stmt*> stmts_;

@@ -213,12 +213,6 @@ bool isPassing(int rc) {
   }
 }
 
-// Never waits: a lock held elsewhere makes the statement give up at once.
-int giveUpAtOnce(void* self, int) {
-  ++*static_cast<int*>(self);
-  return 0;
-}
-
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 std::string scalarText(sqlite3* db, const char* sql) {
@@ -472,7 +466,7 @@ void StatsDb::fallBackToMemory(const std::string& why, bool copyRows, bool mainF
   memoryOnly_ = true;
   fallbackReason_ = why;
   sqlite3_open(":memory:", &db_);
-  sqlite3_busy_handler(db_, giveUpAtOnce, &lockedCount_);
+  sqlite3_busy_handler(db_, onBusy, this);
   bool copied = false;
   // Read-only first (it sees what a -wal holds); then, or when the companions are suspect, the main
   // file alone (immutable: no -wal or -shm is opened, made or followed, no lock is taken).
@@ -503,7 +497,7 @@ void StatsDb::fallBackToMemory(const std::string& why, bool copyRows, bool mainF
       copied = false;
       sqlite3_close_v2(db_);
       sqlite3_open(":memory:", &db_);
-      sqlite3_busy_handler(db_, giveUpAtOnce, &lockedCount_);
+      sqlite3_busy_handler(db_, onBusy, this);
     }
   }
   const bool hadRows = copied && scalarText(db_, "SELECT count(*) FROM sqlite_master WHERE name='stats'") == "1";
@@ -548,7 +542,7 @@ void StatsDb::openFile() {
     Check c = Check::Damaged;
     if (rc == SQLITE_OK) {
       sqlite3_extended_result_codes(db_, 1);
-      sqlite3_busy_handler(db_, giveUpAtOnce, &lockedCount_);
+      sqlite3_busy_handler(db_, onBusy, this);
       c = check(&why);
     }
     if (c == Check::Unavailable) return fallBackToMemory(why, true, false);
@@ -599,10 +593,31 @@ void StatsDb::openFile() {
   }
 }
 
-void StatsDb::checkpoint() {
-  if (!db_ || memoryOnly_ || readOnlyMedium_) return;  // no log of ours to fold
+WalCheckpointer* StatsDb::checkpointer() {
+  if (!db_ || memoryOnly_ || readOnlyMedium_) return nullptr;  // no log of ours to fold
   if (!checkpointer_) checkpointer_ = std::make_unique<WalCheckpointer>(path_);
-  checkpointer_->request();
+  return checkpointer_.get();
+}
+
+void StatsDb::checkpoint() {
+  WalCheckpointer* c = checkpointer();
+  if (!c) return;
+  c->request();
+  if (!backgroundCheckpoints_) c->settle();
+}
+
+// Never waits on another process: a lock held elsewhere makes the statement give up at once. Our
+// own checkpointer holds the lock for one page and one flush; play puts its writes off past it
+// (flush() retries them), anything else (a tap in the sticker book, the parents' area) waits.
+int StatsDb::onBusy(void* self, int) {
+  auto* db = static_cast<StatsDb*>(self);
+  if (db->checkpointer_ && db->checkpointer_->writing()) {
+    if (!db->playWrite_) return db->checkpointer_->waitWhileWriting(2000) ? 1 : 0;
+    db->ownLockMet_ = true;
+    return 0;
+  }
+  ++db->lockedCount_;
+  return 0;
 }
 
 int64_t StatsDb::headerTag() {
@@ -769,7 +784,10 @@ bool StatsDb::flush() {
     }
     return rc;
   };
+  playWrite_ = true;
+  ownLockMet_ = false;
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  playWrite_ = false;
   if (rc != SQLITE_OK) failed = rc;
   std::vector<std::pair<uint64_t, int64_t>> inserted;
   std::vector<uint64_t> droppedVisits;
@@ -807,9 +825,11 @@ bool StatsDb::flush() {
   }
   if (failed != SQLITE_OK) {
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (!flushFailing_)
+    // Meeting our own checkpointer is no fault worth a line: it lets go within a flush.
+    if (!flushFailing_ && !ownLockMet_) {
       logWarning(std::string("data.db: writing put off (") + sqlite3_errstr(failed) + "); it is retried");
-    flushFailing_ = true;
+      flushFailing_ = true;
+    }
     scheduleRetry();
     return false;
   }

@@ -1,5 +1,10 @@
 #include <sqlite3.h>
 
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <thread>
+
 #include "core/stats.h"
 #include "core_test_util.h"
 #include "engine/anim/timers.h"
@@ -42,6 +47,13 @@ class StatsTest : public coretest::UtcDocsTest {
     }
   }
   std::string scene = "selectLevel";
+  // The log header's checkpoint sequence: one up each time the log starts afresh.
+  uint32_t logGeneration() {
+    std::ifstream f(docs + "/data.db-wal", std::ios::binary);
+    unsigned char h[16] = {};
+    f.read(reinterpret_cast<char*>(h), sizeof h);
+    return uint32_t(h[12]) << 24 | uint32_t(h[13]) << 16 | uint32_t(h[14]) << 8 | h[15];
+  }
 };
 
 TEST_F(StatsTest, SchemaTypesWalAndIndex) {
@@ -81,17 +93,70 @@ TEST_F(StatsTest, TheLogIsFoldedInBetweenGamesNotInsideAnAnswer) {
   for (int i = 0; i < 1500; ++i) db.addStat(3, "addsub", i % 2 ? "correct" : "wrong");
   // Each answer is a page of the log; SQLite's own checkpoint would have come at 1000.
   EXPECT_GT(std::filesystem::file_size(docs + "/data.db-wal"), 1400u * 4096u);
+  const uint32_t before = logGeneration();
   db.endLesson();
-  db.settleCheckpoints();
-  // The game's end folded the log in, so the next game's first write starts it afresh.
+  // The game's end folded the log in and the checkpointer started it afresh itself: the first
+  // write into a fresh log flushes its header, and the next answer's frame must not wait for that.
+  EXPECT_EQ(logGeneration(), before + 1);
+  EXPECT_EQ(db.checkpointer()->restarts(), 1);
   db.startLesson(3, "spelling");
   db.addStat(3, "spelling", "correct");
+  EXPECT_EQ(logGeneration(), before + 1) << "the answer went on in the same log";
   int logged = -1, folded = -1;
   sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &folded);
   EXPECT_LT(logged, 10);
   auto r = rows(db);
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(r[0].right + r[0].wrong, 1500);
+}
+
+TEST_F(StatsTest, WhileTheCheckpointerHoldsTheLockPlayPutsItsWritesOffAndATapWaits) {
+  std::promise<void> holding, release;  // outlive the database, whose thread uses them
+  std::shared_future<void> released = release.get_future().share();
+  StatsDb db(docs, clock);
+  db.setBackgroundCheckpoints(true);
+  eng::Timers timers;
+  db.setTimers(&timers, [this] { return scene; });
+  db.startLesson(2, "addsub");
+  db.addStat(2, "addsub", "correct");
+  db.checkpointer()->whileWriting = [&] {
+    holding.set_value();
+    released.wait();
+  };
+  db.endLesson();  // returns at once
+  if (holding.get_future().wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    release.set_value();
+    FAIL() << "the checkpointer never started the log afresh";
+  }
+
+  // An answer now (the next game started quickly) is kept, not waited for and not called a lock.
+  db.startLesson(2, "spelling");
+  db.addStat(2, "spelling", "wrong");
+  EXPECT_EQ(db.pendingWrites(), 1u);
+  EXPECT_EQ(db.lockedCount(), 0);
+
+  // A sticker moved in the book waits for the checkpointer's page instead of failing.
+  std::thread letGo([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    release.set_value();
+  });
+  std::vector<core::StickerEntry> list(1);
+  list[0].name = "star";
+  list[0].x = 10;
+  list[0].y = 20;
+  EXPECT_TRUE(db.writeSticker(2, list));
+  letGo.join();
+  db.settleCheckpoints();
+  EXPECT_EQ(db.checkpointer()->restarts(), 1);
+
+  // The put-off answer lands with the retry, a second later.
+  timers.update(1100);
+  EXPECT_EQ(db.pendingWrites(), 0u);
+  auto r = rows(db);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[1].lesson, "spelling");
+  EXPECT_EQ(r[1].wrong, 1);
+  EXPECT_EQ(db.getStickers(2).size(), 1u);
 }
 
 TEST_F(StatsTest, MinutesPlayedTable) {
