@@ -54,6 +54,10 @@ Session::Session(eng::Engine& engine, const StartOptions& opts) {
   // The key store, the current learner and data.db, in that order.
   services_ = std::make_unique<core::Services>(engine.files().documents(), engine.wallClock());
   services_->attach(engine, &scope_);
+  // Real-time runs fold the database's log and write the lazy keys without waiting; headless ones
+  // wait, as they do for pictures.
+  services_->stats().setBackgroundCheckpoints(!engine.headless());
+  services_->store().setBackgroundWrites(!engine.headless());
   registerScenes(engine.scenes());
   fillCoreSlots();
   screens::installGate();

@@ -1,7 +1,11 @@
 #include "core/file_handler.h"
 
+#include <condition_variable>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "core/log.h"
 
@@ -9,7 +13,79 @@ namespace fs = std::filesystem;
 
 namespace core {
 
+// Writes the lazy values off the caller's thread, the newest text of each file only. A write that
+// the caller makes durably (Flush::Now) first takes the file's queued text back, and waits for a
+// write of it under way, so that an older value can never land over a newer one.
+struct KeyStore::Writer {
+  std::mutex mu;
+  std::condition_variable wake, idle;
+  std::map<std::string, std::string> queued;  // path -> text
+  std::string busy;                           // the path being written now
+  bool quit = false, held = false;
+  std::thread thread{[this] { run(); }};
+
+  ~Writer() {
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      quit = true;
+    }
+    wake.notify_all();
+    thread.join();
+  }
+  void put(const std::string& path, std::string text) {
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      queued[path] = std::move(text);
+    }
+    wake.notify_one();
+  }
+  void hold(bool on) {
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      held = on;
+    }
+    wake.notify_one();
+  }
+  void takeBack(const std::string& path) {
+    std::unique_lock<std::mutex> lock(mu);
+    queued.erase(path);
+    idle.wait(lock, [&] { return busy != path; });
+  }
+  void settle() {
+    std::unique_lock<std::mutex> lock(mu);
+    idle.wait(lock, [&] { return queued.empty() && busy.empty(); });
+  }
+  void run() {
+    std::unique_lock<std::mutex> lock(mu);
+    for (;;) {
+      wake.wait(lock, [&] { return quit || (!held && !queued.empty()); });
+      if (queued.empty()) break;  // quitting with nothing left
+      auto it = queued.begin();
+      busy = it->first;
+      std::string text = std::move(it->second);
+      queued.erase(it);
+      lock.unlock();
+      if (!writeFileAtomic(busy, text, nullptr, false))
+        logWarning("key file " + fs::path(busy).filename().string() + " not written");
+      lock.lock();
+      busy.clear();
+      idle.notify_all();
+    }
+  }
+};
+
 KeyStore::KeyStore(std::string documentsDir) : docs_(std::move(documentsDir)) {}
+
+KeyStore::~KeyStore() = default;
+
+void KeyStore::settle() {
+  if (writer_) writer_->settle();
+}
+
+void KeyStore::holdBackgroundWrites(bool on) {
+  if (!writer_) writer_ = std::make_unique<Writer>();
+  writer_->hold(on);
+}
 
 bool KeyStore::validKey(std::string_view key) {
   if (key.empty() || key.size() > 64) return false;
@@ -56,7 +132,16 @@ bool KeyStore::setValue(const std::string& key, const Value& value, Flush flush)
     return false;
   }
   cache_[key] = value;
-  bool ok = writeFileAtomic(pathOf(key), value.text(), fault_ ? &*fault_ : nullptr, flush == Flush::Now);
+  const std::string path = pathOf(key);
+  if (flush == Flush::Lazily && background_ && !fault_) {
+    if (!writer_) writer_ = std::make_unique<Writer>();
+    writer_->put(path, value.text());
+    unreadable_.erase(key);
+    warned_.erase(key);
+    return true;
+  }
+  if (writer_) writer_->takeBack(path);
+  bool ok = writeFileAtomic(path, value.text(), fault_ ? &*fault_ : nullptr, flush == Flush::Now);
   if (!ok) logWarning("key file " + key + ".txt not written");
   if (ok) {
     unreadable_.erase(key);

@@ -5,6 +5,7 @@
 // The app makes one KeyStore at start-up and installs it; `core::fileHandler::getValue` and
 // `setValue` then reach it from anywhere. Tests make their own stores (a restart is a new store on
 // the same folder).
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,15 +17,20 @@
 
 namespace core {
 
-// How a value reaches the disk: flushed before setValue returns, or handed to the system at once
-// and flushed when it sees fit. Lazily is for what a crash may lose at no cost (a count of menu
-// openings, a default written again at the next read): a flush waits for the disk, tens of
-// milliseconds and more on a busy one, inside the frame.
+// How a value reaches the disk: flushed before setValue returns, or written soon and flushed when
+// the system sees fit. Lazily is for what a crash may lose at no cost (a count of menu openings, a
+// default written again at the next read): a flush waits for the disk, tens of milliseconds and
+// more on a busy one, inside the frame. With background writes (the app's real-time runs) such a
+// value is written by a thread of the store's own, since on a loaded disk even the rename that
+// puts a file in place can wait seconds for the file system's journal.
 enum class Flush { Now, Lazily };
 
 class KeyStore {
  public:
   explicit KeyStore(std::string documentsDir);
+  ~KeyStore();  // writes what the writer thread still holds
+  KeyStore(const KeyStore&) = delete;
+  KeyStore& operator=(const KeyStore&) = delete;
 
   // The key's value: the cached one, else its file's text with trailing CR/LF removed, else the
   // default, which is then stored. "true"/"false" always come back as booleans. A refused key or
@@ -32,7 +38,16 @@ class KeyStore {
   Value getValue(const std::string& key, const Value& def);
   // Caches the value and writes its text form at once. False when the key is refused or the
   // write failed; the old file then stays as it was, and the run goes on with the new value.
+  // A lazy write in the background is true once handed over; its failure is only logged.
   bool setValue(const std::string& key, const Value& value, Flush flush = Flush::Now);
+
+  // Lazy writes go to the store's writer thread (off: they are written before setValue returns,
+  // so that tests and headless runs meet the disk in the same steps every time).
+  void setBackgroundWrites(bool on) { background_ = on; }
+  // Waits until every lazy write handed over so far is on disk (or has failed).
+  void settle();
+  // Tests: the writer thread leaves its queue alone while held.
+  void holdBackgroundWrites(bool on);
 
   // Stores the value only when the key has no file at all (nor a cached value): a first-run step
   // that must never overwrite what a learner has. True when it was stored.
@@ -64,6 +79,9 @@ class KeyStore {
   std::unordered_set<std::string> unreadable_;
   std::unordered_set<std::string> warned_;  // keys whose bad value was logged (once a run)
   std::optional<WriteFault> fault_;
+  struct Writer;
+  std::unique_ptr<Writer> writer_;  // made at the first background write
+  bool background_ = false;
 };
 
 // The app's store, as the global `fileHandler` of the screens and games.

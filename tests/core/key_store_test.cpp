@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "core/file_handler.h"
 #include "core_test_util.h"
 
@@ -80,6 +82,36 @@ TEST_F(KeyStoreTest, ValuesComeBackAsStoredWithinARunAndAsTextAfterARestart) {
   EXPECT_EQ(restarted.getValue("n", 0), Value("-1"));
   EXPECT_EQ(restarted.getValue("b", false), Value(true));
   EXPECT_EQ(restarted.getValue("name", ""), Value("Ann\nLee"));
+}
+
+TEST_F(KeyStoreTest, BackgroundLazyWritesLandAndNeverOverwriteANewerValue) {
+  {
+    KeyStore store(docs);
+    store.setBackgroundWrites(true);
+    // A lazy value and then a durable one: the writer thread must never put the older lazy text
+    // over the durable one that followed it, whether it still queues it or is writing it.
+    store.holdBackgroundWrites(true);
+    store.setValue("timesopened", 1, core::Flush::Lazily);
+    store.setValue("timesopened", 2);
+    store.holdBackgroundWrites(false);
+    store.settle();
+    EXPECT_EQ(read("timesopened.txt"), "2");
+    for (int i = 0; i < 200; ++i) {
+      store.setValue("timesopened", i, core::Flush::Lazily);
+      store.setValue("timesopened", std::to_string(i) + "n");
+      EXPECT_EQ(read("timesopened.txt"), std::to_string(i) + "n");
+    }
+    store.setValue("count", 7, core::Flush::Lazily);
+    EXPECT_EQ(store.getValue("count", 0), Value(7)) << "the run sees it at once";
+    EXPECT_EQ(store.getValue("fresh", 4), Value(4));  // a default, written lazily
+    store.settle();
+    EXPECT_EQ(read("timesopened.txt"), "199n");
+    EXPECT_EQ(read("fresh.txt"), "4");
+    for (int i = 0; i < 50; ++i) store.setValue("count", 100 + i, core::Flush::Lazily);
+  }  // the store's end writes what its thread still holds
+  EXPECT_EQ(read("count.txt"), "149");
+  for (const auto& e : std::filesystem::directory_iterator(docs))
+    EXPECT_EQ(e.path().extension(), ".txt") << "no temporary file left: " << e.path();
 }
 
 TEST_F(KeyStoreTest, NumbersAreWrittenInShortestForm) {
