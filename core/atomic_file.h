@@ -17,7 +17,7 @@ struct WriteFault {
 };
 
 // `durable` false leaves out the flushes (each costs a disk round trip, 10 ms and more on a slow
-// disk): for a file whose loss in a crash costs nothing, as a default that is written again.
+// disk): for a file that a headless run writes without waiting (Flush::Soon).
 bool writeFileAtomic(const std::string& path, std::string_view data, const WriteFault* fault = nullptr,
                      bool durable = true);
 

@@ -13,9 +13,9 @@ namespace fs = std::filesystem;
 
 namespace core {
 
-// Writes the lazy values off the caller's thread, the newest text of each file only. A write that
-// the caller makes durably (Flush::Now) first takes the file's queued text back, and waits for a
-// write of it under way, so that an older value can never land over a newer one.
+// Writes the Soon values off the caller's thread, flushed, the newest text of each file only. A
+// write that the caller waits for (Flush::Now) first takes the file's queued text back, and waits
+// for a write of it under way, so that an older value can never land over a newer one.
 struct KeyStore::Writer {
   std::mutex mu;
   std::condition_variable wake, idle;
@@ -65,7 +65,7 @@ struct KeyStore::Writer {
       std::string text = std::move(it->second);
       queued.erase(it);
       lock.unlock();
-      if (!writeFileAtomic(busy, text, nullptr, false))
+      if (!writeFileAtomic(busy, text))
         logWarning("key file " + fs::path(busy).filename().string() + " not written");
       lock.lock();
       busy.clear();
@@ -110,7 +110,7 @@ Value KeyStore::getValue(const std::string& key, const Value& def) {
   const std::string path = pathOf(key);
   if (kindOf(path) == FileKind::Missing) {
     // A first run reads some sixty keys that are not there yet.
-    setValue(key, def, Flush::Lazily);
+    setValue(key, def, Flush::Soon);
     return def.normalized();
   }
   auto text = readFile(path, kMaxFileBytes);
@@ -133,7 +133,7 @@ bool KeyStore::setValue(const std::string& key, const Value& value, Flush flush)
   }
   cache_[key] = value;
   const std::string path = pathOf(key);
-  if (flush == Flush::Lazily && background_ && !fault_) {
+  if (flush == Flush::Soon && background_ && !fault_) {
     if (!writer_) writer_ = std::make_unique<Writer>();
     writer_->put(path, value.text());
     unreadable_.erase(key);

@@ -17,13 +17,13 @@
 
 namespace core {
 
-// How a value reaches the disk: flushed before setValue returns, or written soon and flushed when
-// the system sees fit. Lazily is for what a crash may lose at no cost (a count of menu openings, a
-// default written again at the next read): a flush waits for the disk, tens of milliseconds and
-// more on a busy one, inside the frame. With background writes (the app's real-time runs) such a
-// value is written by a thread of the store's own, since on a loaded disk even the rename that
-// puts a file in place can wait seconds for the file system's journal.
-enum class Flush { Now, Lazily };
+// How a value reaches the disk. Now: flushed to it before setValue returns. Soon: written and
+// flushed by the store's writer thread while the caller goes on, for what the frame must not wait
+// for (an answer's points, a count of menu openings, a default): a flush waits for the disk, tens of
+// milliseconds and more on a busy one, and there even the rename that puts a file in place can wait
+// seconds for the file system's journal. Without the writer (headless runs and tests, which meet
+// no power cut) a Soon value is written before setValue returns, leaving the flush to the system.
+enum class Flush { Now, Soon };
 
 class KeyStore {
  public:
@@ -38,13 +38,13 @@ class KeyStore {
   Value getValue(const std::string& key, const Value& def);
   // Caches the value and writes its text form at once. False when the key is refused or the
   // write failed; the old file then stays as it was, and the run goes on with the new value.
-  // A lazy write in the background is true once handed over; its failure is only logged.
+  // A Soon write handed to the writer is true at once; its failure is only logged.
   bool setValue(const std::string& key, const Value& value, Flush flush = Flush::Now);
 
-  // Lazy writes go to the store's writer thread (off: they are written before setValue returns,
+  // Soon writes go to the store's writer thread (off: they are written before setValue returns,
   // so that tests and headless runs meet the disk in the same steps every time).
   void setBackgroundWrites(bool on) { background_ = on; }
-  // Waits until every lazy write handed over so far is on disk (or has failed).
+  // Waits until every Soon write handed over so far is on disk (or has failed).
   void settle();
   // Tests: the writer thread leaves its queue alone while held.
   void holdBackgroundWrites(bool on);

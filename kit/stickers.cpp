@@ -272,12 +272,12 @@ void finishReward() {
 
 void backgroundReward(Overlay& ov, int unlocked) {
   using core::fileHandler::setValue;
-  setValue(core::profile::key("bg_exp_", ov.uid), 0);
+  setValue(core::profile::key("bg_exp_", ov.uid), 0, core::Flush::Soon);
   sayWords({"stickers/newbackground"}, &ov.scope);
   layBackground(ov);
   layoutStickers(ov, false);
   unlocked = std::min(unlocked + 1, kit::kBackgroundCount);
-  setValue(core::profile::key("bg_unlock_idx_", ov.uid), unlocked);
+  setValue(core::profile::key("bg_unlock_idx_", ov.uid), unlocked, core::Flush::Soon);
   auto shown = eng::newImage(ov.group.get(), kit::backgroundPicture(unlocked), bg_sizes.splash_w / 4,
                              bg_sizes.splash_h / 4);
   shown->x = screenMiddleX;
@@ -364,7 +364,7 @@ bool offerTouch(Overlay* ov, const eng::Weak<DisplayObject>& weak, const eng::To
 }
 
 void stickerReward(Overlay& ov, int step) {
-  core::fileHandler::setValue(core::profile::key("bg_exp_", ov.uid), step);
+  core::fileHandler::setValue(core::profile::key("bg_exp_", ov.uid), step, core::Flush::Soon);
   auto& random = engine().random();
   const auto pictures = kit::loadPictureStickers(core::content::folderIn(engine().resourcesDir()));
   const kit::Offer offer = kit::drawOffer(kit::spriteStickerNames(), pictures, random);

@@ -93,13 +93,14 @@ void addExp(int points) {
   const int add = points > 0 ? points : 0;
   // Saturates instead of wrapping: a huge stored count must not turn into a negative one.
   const int sum = have > INT_MAX - add ? INT_MAX : have + add;
-  core::fileHandler::setValue(expKey(core::profile::currentId), sum);
+  // Written off the frame: a point comes with every right answer.
+  core::fileHandler::setValue(expKey(core::profile::currentId), sum, core::Flush::Soon);
   if (const auto level = xpRiseFor(sum, xpbar.amt)) showXpBar(*level);
 }
 
 bool checkLevelUp() {
   if (currentExp() <= kPointsPerLevel - 1) return false;
-  core::fileHandler::setValue(expKey(core::profile::currentId), 0);
+  core::fileHandler::setValue(expKey(core::profile::currentId), 0, core::Flush::Soon);
   // A rise still running would otherwise fill the bar again after it was emptied; the bar goes
   // straight back to its hidden place, since the reward covers the screen now.
   stopBarAnimation();

@@ -471,7 +471,7 @@ void BingoScene::sizePressed() {
   if (nextQuestionTimer_) cancelTimer(*nextQuestionTimer_);
   nextQuestionTimer_.reset();
   n_ = nextBoardSize(n_);
-  core::fileHandler::setValue(boardSizeKey(core::profile::currentId), n_);
+  core::fileHandler::setValue(boardSizeKey(core::profile::currentId), n_, core::Flush::Soon);
   sizeButton_->defaultImage().setPath(boardSizePicture(n_));
   sizeButton_->pressedImage().setPath(boardSizePicture(n_));
   playEffect("pop");

@@ -221,7 +221,7 @@ void SpellingScene::chooseLength(int n) {
   if (!playing() || roundLocked || n == length_) return;
   zarn::stopSFX();
   length_ = n;
-  core::fileHandler::setValue(spellingLengthKey(core::profile::currentId), n);
+  core::fileHandler::setValue(spellingLengthKey(core::profile::currentId), n, core::Flush::Soon);
   nextGame(true);
 }
 

@@ -140,8 +140,9 @@ void AddSubOptions::save() {
   if (!open_) return;
   if (setMax_) setMax_(max_);
   const int id = core::profile::currentId;
-  core::fileHandler::setValue(addsubMaxKey(id), max_);
-  for (int k = 1; k <= 3; ++k) core::fileHandler::setValue(addsubTypeKey(k, id), on_[size_t(k - 1)]);
+  core::fileHandler::setValue(addsubMaxKey(id), max_, core::Flush::Soon);
+  for (int k = 1; k <= 3; ++k)
+    core::fileHandler::setValue(addsubTypeKey(k, id), on_[size_t(k - 1)], core::Flush::Soon);
   close();
 }
 

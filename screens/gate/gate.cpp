@@ -216,13 +216,13 @@ void runMenuPrompts() {
   if (disableExternalLinking) {
     if (!system) return;
     int t = readCount("timesopened");
-    if (t >= 0) core::fileHandler::setValue("timesopened", ++t, core::Flush::Lazily);
+    if (t >= 0) core::fileHandler::setValue("timesopened", ++t, core::Flush::Soon);
     if (t > kReviewAfter) systemReviewPrompt();
     return;
   }
 
   int t = readCount("timesopened");
-  if (t >= 0) core::fileHandler::setValue("timesopened", ++t, core::Flush::Lazily);
+  if (t >= 0) core::fileHandler::setValue("timesopened", ++t, core::Flush::Soon);
   if (t > kReviewAfter) {
     if (system) {
       systemReviewPrompt();

@@ -73,7 +73,7 @@ TEST_F(KeyStoreTest, ValuesComeBackAsStoredWithinARunAndAsTextAfterARestart) {
   EXPECT_EQ(read("b.txt"), "true");
   EXPECT_EQ(store.getValue("t", ""), Value(true));
 
-  store.setValue("count", 3, core::Flush::Lazily);  // written at once all the same
+  store.setValue("count", 3, core::Flush::Soon);  // written at once all the same
   EXPECT_EQ(read("count.txt"), "3");
 
   KeyStore restarted(docs);
@@ -84,30 +84,30 @@ TEST_F(KeyStoreTest, ValuesComeBackAsStoredWithinARunAndAsTextAfterARestart) {
   EXPECT_EQ(restarted.getValue("name", ""), Value("Ann\nLee"));
 }
 
-TEST_F(KeyStoreTest, BackgroundLazyWritesLandAndNeverOverwriteANewerValue) {
+TEST_F(KeyStoreTest, BackgroundWritesLandAndNeverOverwriteANewerValue) {
   {
     KeyStore store(docs);
     store.setBackgroundWrites(true);
-    // A lazy value and then a durable one: the writer thread must never put the older lazy text
-    // over the durable one that followed it, whether it still queues it or is writing it.
+    // A Soon value and then a Now one: the writer thread must never put the older Soon text
+    // over the Now one that followed it, whether it still queues it or is writing it.
     store.holdBackgroundWrites(true);
-    store.setValue("timesopened", 1, core::Flush::Lazily);
+    store.setValue("timesopened", 1, core::Flush::Soon);
     store.setValue("timesopened", 2);
     store.holdBackgroundWrites(false);
     store.settle();
     EXPECT_EQ(read("timesopened.txt"), "2");
     for (int i = 0; i < 200; ++i) {
-      store.setValue("timesopened", i, core::Flush::Lazily);
+      store.setValue("timesopened", i, core::Flush::Soon);
       store.setValue("timesopened", std::to_string(i) + "n");
       EXPECT_EQ(read("timesopened.txt"), std::to_string(i) + "n");
     }
-    store.setValue("count", 7, core::Flush::Lazily);
+    store.setValue("count", 7, core::Flush::Soon);
     EXPECT_EQ(store.getValue("count", 0), Value(7)) << "the run sees it at once";
-    EXPECT_EQ(store.getValue("fresh", 4), Value(4));  // a default, written lazily
+    EXPECT_EQ(store.getValue("fresh", 4), Value(4));  // a default, written soon
     store.settle();
     EXPECT_EQ(read("timesopened.txt"), "199n");
     EXPECT_EQ(read("fresh.txt"), "4");
-    for (int i = 0; i < 50; ++i) store.setValue("count", 100 + i, core::Flush::Lazily);
+    for (int i = 0; i < 50; ++i) store.setValue("count", 100 + i, core::Flush::Soon);
   }  // the store's end writes what its thread still holds
   EXPECT_EQ(read("count.txt"), "149");
   for (const auto& e : std::filesystem::directory_iterator(docs))
