@@ -103,7 +103,9 @@ int main(int argc, char** argv) {
   if (const char* s = std::getenv("PELLUX_BENCH_GAME_SECONDS")) seconds = std::max(1, std::atoi(s));
   double heaviest = 0, longest = 0;
   std::string heaviestGame, longestGame;
+  const char* only = std::getenv("PELLUX_BENCH_GAME");  // one game, for profiling
   for (const char* g : kGames) {
+    if (only && std::string(only) != g) continue;
     GameRun r = run(g, seconds);
     if (!r.known) {
       std::printf("%-13s not in this build\n", g);

@@ -731,6 +731,12 @@ bool Renderer::copy(SDL_Texture* tex, const Affine& world, const Box& b, float u
                int(std::lround(std::fabs(s[2] - s[0]))), int(std::lround(std::fabs(s[3] - s[1])))};
   SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
   if (src.w <= 0 || src.h <= 0 || !(dst.w > 0 && dst.h > 0)) return true;  // nothing to see
+  // Software: a picture one pixel larger than it is shown (a backdrop sized over the screen) loses
+  // that pixel instead of being scaled: a full-screen copy with the filter costs 10 ms of a frame.
+  if (keepsPixels_) {
+    const int w = int(dst.w), h = int(dst.h);  // as the blitter truncates them
+    if (w <= src.w && h <= src.h && src.w - w <= 1 && src.h - h <= 1) src.w = w, src.h = h;
+  }
   int flip = 0;
   if ((p1.x < p0.x) != (s[2] < s[0])) flip |= SDL_FLIP_HORIZONTAL;
   if ((p1.y < p0.y) != (s[3] < s[1])) flip |= SDL_FLIP_VERTICAL;

@@ -169,5 +169,31 @@ TEST_F(RendererClip, ClippedAndSplitPicturesShowTheTextureWhereItBelongs) {
   }
 }
 
+TEST_F(RendererClip, APictureAPixelLargerThanShownKeepsEveryTexelInPlace) {
+  // A one-pixel checkerboard a pixel over the screen each way, as backdrops are made: scaled down,
+  // a column and a row would drop out (or blur) and the pattern would break from there on.
+  constexpr int kW = 1201, kH = 801;
+  SDL_Surface* c = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(c, nullptr);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      static_cast<Uint32*>(c->pixels)[y * (c->pitch / 4) + x] = (x + y) % 2 ? 0xffffffffu : 0xff000000u;
+  ASSERT_EQ(IMG_SavePNG(c, (dir_ / "checker.png").c_str()), 0);
+  SDL_FreeSurface(c);
+  for (bool ours : {false, true})
+    for (float alpha : {1.f, 0.5f}) {
+      SCOPED_TRACE(std::string(ours ? "our rasteriser" : "SDL's") + ", alpha " + std::to_string(alpha));
+      Target t(1200, 800, dir_, ours);
+      t.clear();
+      t.renderer().image("checker.png", Affine{}, Box{0, 0, 1200, 800}, {1, 1, 1, alpha});
+      t.renderer().flush();
+      const int white = int(std::lround(255 * alpha));
+      int off = 0;
+      for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 1200; ++x) off += std::abs(t.at(x, y)[0] - ((x + y) % 2 ? white : 0)) > 3;
+      EXPECT_EQ(off, 0);
+    }
+}
+
 }  // namespace
 }  // namespace eng
