@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -96,8 +98,13 @@ inline __m128i blend2(__m128i s, __m128i d, __m128i mod16) {
   return div255(_mm_add_epi16(_mm_mullo_epi16(s, ka), _mm_mullo_epi16(d, ia)));
 }
 
+// Four texels into one register without a trip through memory: four narrow stores read back as one
+// wide load stall the pipeline for a dozen cycles.
+inline __m128i vector4(const uint32_t t[4]) { return _mm_set_epi32(int(t[3]), int(t[2]), int(t[1]), int(t[0])); }
+
+// `cols` (upright rows only): the texel column of each pixel from x0 on, clamped already.
 template <bool Mod>
-void spanBlend(uint32_t* d, int x0, int x1, const Pixels& src, Span& s, uint32_t mod) {
+void spanBlend(uint32_t* d, int x0, int x1, const Pixels& src, Span& s, uint32_t mod, const int32_t* cols) {
   const __m128i zero = _mm_setzero_si128();
   __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(mod)), zero);
   // Upright and at its own size (a fading backdrop), a row's texels lie side by side.
@@ -113,20 +120,37 @@ void spanBlend(uint32_t* d, int x0, int x1, const Pixels& src, Span& s, uint32_t
     __m128i sv;
     if (run) {
       sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + x));
+    } else if (row && cols) {
+      const int32_t* k = cols + (x - x0);
+      sv = _mm_set_epi32(int(row[k[3]]), int(row[k[2]]), int(row[k[1]]), int(row[k[0]]));
     } else if (row) {
       uint32_t t[4];
       for (uint32_t& c : t) {
         c = row[std::clamp(int(s.u >> 32), s.uMin, s.uMax)];
         s.u += s.du;
       }
-      sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+      sv = vector4(t);
     } else {
-      uint32_t t[4];
-      for (uint32_t& c : t) {
-        c = s.texel(src);
-        s.step();
+      // Turned: texels move along a line, so the four lie inside the texture when the first and the
+      // last do, and need no clamping one by one.
+      const int64_t u3 = s.u + 3 * s.du, v3 = s.v + 3 * s.dv;
+      const int ua = int(s.u >> 32), ub = int(u3 >> 32), va = int(s.v >> 32), vb = int(v3 >> 32);
+      if (std::min(ua, ub) >= s.uMin && std::max(ua, ub) <= s.uMax && std::min(va, vb) >= s.vMin &&
+          std::max(va, vb) <= s.vMax) {
+        const uint32_t* px = src.px;
+        const size_t pitch = size_t(src.pitch);
+        auto at = [&](int k) { return int(px[size_t((s.v + k * s.dv) >> 32) * pitch + size_t((s.u + k * s.du) >> 32)]); };
+        sv = _mm_set_epi32(at(3), at(2), at(1), at(0));
+        s.u += 4 * s.du;
+        s.v += 4 * s.dv;
+      } else {
+        uint32_t t[4];
+        for (uint32_t& c : t) {
+          c = s.texel(src);
+          s.step();
+        }
+        sv = vector4(t);
       }
-      sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
     }
     if ((_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi32(sv, 24), zero)) & 0x1111) == 0x1111) continue;  // all clear
     if (!Mod) {
@@ -141,18 +165,20 @@ void spanBlend(uint32_t* d, int x0, int x1, const Pixels& src, Span& s, uint32_t
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
   }
   if (run) s.u += int64_t(x - x0) << 32;
+  if (row && cols && !run) s.u += int64_t(x - x0) * s.du;
   spanScalar<Mod, true>(d, x, x1, src, s, mod);
 }
 #endif
 
 template <bool Mod, bool Blend>
-void span(uint32_t* d, int x0, int x1, const Pixels& src, Span& s, uint32_t mod) {
+void span(uint32_t* d, int x0, int x1, const Pixels& src, Span& s, uint32_t mod, const int32_t* cols) {
 #if defined(__SSE2__)
   if constexpr (Blend) {
-    spanBlend<Mod>(d, x0, x1, src, s, mod);
+    spanBlend<Mod>(d, x0, x1, src, s, mod, cols);
     return;
   }
 #endif
+  (void)cols;
   spanScalar<Mod, Blend>(d, x0, x1, src, s, mod);
 }
 
@@ -186,6 +212,11 @@ void drawParallelogram(const Pixels& dst, Rect clip, const Pixels& src, const fl
   if (!(std::fabs(du * sx) < 1e4 && std::fabs(dv * tx) < 1e4)) return;
   int64_t duDx = std::llround(du * sx * kOne), dvDx = std::llround(dv * tx * kOne);
   bool mod_ = mod != kWhite;
+  // Upright (a pulse, a scaled fade): every row whose span starts alike reads the same columns, so
+  // they are worked out once rather than stepped and clamped pixel by pixel in each row.
+  std::vector<int32_t> cols;
+  int colsXa = 0, colsXb = 0;
+  int64_t colsU = 0;
   for (int y = y0; y < y1; ++y) {
     double cy = y + 0.5;
     double sr = s00 + sy * cy, tr = t00 + ty * cy;  // at cx = 0
@@ -200,15 +231,25 @@ void drawParallelogram(const Pixels& dst, Rect clip, const Pixels& src, const fl
     int64_t v = std::llround((uv[1] + dv * (tr + tx * 0.5)) * kOne) + int64_t(xa) * dvDx;
     uint32_t* row = dst.px + size_t(y) * size_t(dst.pitch);
     Span sp{u, v, duDx, dvDx, uMin, uMax, vMin, vMax};
+    const int32_t* c = nullptr;
+    if (blend && dvDx == 0 && duDx != (int64_t(1) << 32)) {
+      if (cols.empty() || xa != colsXa || xb != colsXb || u != colsU) {
+        cols.resize(size_t(xb - xa));
+        int64_t uu = u;
+        for (auto& k : cols) k = std::clamp(int(uu >> 32), uMin, uMax), uu += duDx;
+        colsXa = xa, colsXb = xb, colsU = u;
+      }
+      c = cols.data();
+    }
     if (mod_) {
       if (blend)
-        span<true, true>(row, xa, xb, src, sp, mod);
+        span<true, true>(row, xa, xb, src, sp, mod, c);
       else
-        span<true, false>(row, xa, xb, src, sp, mod);
+        span<true, false>(row, xa, xb, src, sp, mod, c);
     } else if (blend) {
-      span<false, true>(row, xa, xb, src, sp, mod);
+      span<false, true>(row, xa, xb, src, sp, mod, c);
     } else {
-      span<false, false>(row, xa, xb, src, sp, mod);
+      span<false, false>(row, xa, xb, src, sp, mod, c);
     }
   }
 }

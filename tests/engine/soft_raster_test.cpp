@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace eng::soft {
@@ -52,11 +53,18 @@ TEST(SoftRaster, TexelsLandWhereTheCornersSay) {
        [](int, int y) { return y - 10; }, [](int x, int) { return 29 - x; }},
       {"part of the texture", {{5, 5}, {8, 5}, {5, 7}}, {4, 2, 7, 4}, {5, 5, 8, 7}, [](int x, int) { return x - 1; },
        [](int, int y) { return y - 3; }},
+      // A fifth of a pixel off, so that no pixel centre falls on a texel edge.
+      {"11 / 8 the width, upright", {{3.2f, 4}, {14.2f, 4}, {3.2f, 10}}, {0, 0, 8, 6}, {3, 4, 14, 10},
+       [](int x, int) { return int((x + 0.5 - 3.2) * 8 / 11); }, [](int, int y) { return y - 4; }},
+      {"mirrored and shrunk", {{30.2f, 2}, {25.2f, 2}, {30.2f, 8}}, {0, 0, 8, 6}, {25, 2, 30, 8},
+       [](int x, int) { return int((30.2 - x - 0.5) * 8 / 5); }, [](int, int y) { return y - 2; }},
   };
+  // Blended or not, opaque texels land alike (the blended path reads an upright row its own way).
+  for (bool blend : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.what) + (blend ? ", blended" : ""));
     Buffer dst(40, 30, 0);
-    drawParallelogram(dst.pixels(), {0, 0, 40, 30}, tex.pixels(), c.p, c.uv, kWhite, false);
+    drawParallelogram(dst.pixels(), {0, 0, 40, 30}, tex.pixels(), c.p, c.uv, kWhite, blend);
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 40; ++x) {
         bool inside = x >= c.covered.x0 && x < c.covered.x1 && y >= c.covered.y0 && y < c.covered.y1;
@@ -100,6 +108,7 @@ TEST(SoftRaster, AClippedDrawMatchesTheWholeDrawInsideTheClip) {
   std::uniform_real_distribution<float> pos(-60, 260), ang(-3.2f, 3.2f), size(5, 150);
   for (int round = 0; round < 40; ++round) {
     float cx = pos(rng), cy = pos(rng), a = ang(rng), w = size(rng), h = size(rng);
+    if (round < 4) a = round % 2 ? 3.14159265f : 0;  // upright and upside down: rows read their own way
     float ux = std::cos(a), uy = std::sin(a);
     const float p[3][2] = {{cx, cy}, {cx + ux * w, cy + uy * w}, {cx - uy * h, cy + ux * h}};
     const float uv[4] = {1, 2, 36, 21};
