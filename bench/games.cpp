@@ -15,8 +15,7 @@
 
 #include "core/screen_metrics.h"
 #include "app/startup.h"
-#include "core/file_handler.h"
-#include "core/stats.h"
+#include "bench/real_time.h"
 #include "bench/results.h"
 #include "engine/display/display_object.h"
 #include "engine/display/renderer.h"
@@ -45,10 +44,8 @@ GameRun run(const std::string& game, int seconds) {
   o.pixelH = 800;
   o.resourcesDir = PELLUX_ASSETS;
   eng::testing::Harness h(o);
-  h.engine().renderer().setDrawWhenDecoded(true);  // as the app's real-time loop has it
   auto session = app::start(h.engine(), {});
-  core::stats::installed()->setBackgroundCheckpoints(true);  // storage as the app has it too
-  core::fileHandler::installed()->setBackgroundWrites(true);
+  bench::asInRealTime(h.engine());
   h.advance(5000);  // splash, then the strip slides in
   if (!h.engine().scenes().has(game)) {
     out.known = false;

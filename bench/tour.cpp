@@ -16,8 +16,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "core/file_handler.h"
-#include "core/stats.h"
+#include "bench/real_time.h"
 #include "bench/results.h"
 #include "core/core.h"
 #include "core/screen_metrics.h"
@@ -50,10 +49,8 @@ double peakMiB() {
 class Tour {
  public:
   Tour(int w, int h) : h_(opts(w, h)) {
-    h_.engine().renderer().setDrawWhenDecoded(true);  // as the app's real-time loop has it
     session_ = app::start(h_.engine(), {});
-    core::stats::installed()->setBackgroundCheckpoints(true);  // storage as the app has it too
-    core::fileHandler::installed()->setBackgroundWrites(true);
+    bench::asInRealTime(h_.engine());
   }
 
   void run() {

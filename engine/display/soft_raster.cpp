@@ -102,7 +102,7 @@ inline __m128i blend2(__m128i s, __m128i d, __m128i mod16) {
 // wide load stall the pipeline for a dozen cycles.
 inline __m128i vector4(const uint32_t t[4]) { return _mm_set_epi32(int(t[3]), int(t[2]), int(t[1]), int(t[0])); }
 
-// `cols` (upright rows only): the texel column of each pixel from x0 on, clamped already.
+// `cols` (upright rows): the texel column of each pixel from x0 on, clamped already.
 template <bool Mod>
 void spanBlend(uint32_t* d, int x0, int x1, const Pixels& src, Span& s, uint32_t mod, const int32_t* cols) {
   const __m128i zero = _mm_setzero_si128();
@@ -120,16 +120,9 @@ void spanBlend(uint32_t* d, int x0, int x1, const Pixels& src, Span& s, uint32_t
     __m128i sv;
     if (run) {
       sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + x));
-    } else if (row && cols) {
+    } else if (cols) {
       const int32_t* k = cols + (x - x0);
       sv = _mm_set_epi32(int(row[k[3]]), int(row[k[2]]), int(row[k[1]]), int(row[k[0]]));
-    } else if (row) {
-      uint32_t t[4];
-      for (uint32_t& c : t) {
-        c = row[std::clamp(int(s.u >> 32), s.uMin, s.uMax)];
-        s.u += s.du;
-      }
-      sv = vector4(t);
     } else {
       // Turned: texels move along a line, so the four lie inside the texture when the first and the
       // last do, and need no clamping one by one.
@@ -165,7 +158,7 @@ void spanBlend(uint32_t* d, int x0, int x1, const Pixels& src, Span& s, uint32_t
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
   }
   if (run) s.u += int64_t(x - x0) << 32;
-  if (row && cols && !run) s.u += int64_t(x - x0) * s.du;
+  if (cols && !run) s.u += int64_t(x - x0) * s.du;
   spanScalar<Mod, true>(d, x, x1, src, s, mod);
 }
 #endif
@@ -232,7 +225,7 @@ void drawParallelogram(const Pixels& dst, Rect clip, const Pixels& src, const fl
     uint32_t* row = dst.px + size_t(y) * size_t(dst.pitch);
     Span sp{u, v, duDx, dvDx, uMin, uMax, vMin, vMax};
     const int32_t* c = nullptr;
-    if (blend && dvDx == 0 && duDx != (int64_t(1) << 32)) {
+    if (blend && dvDx == 0) {
       if (cols.empty() || xa != colsXa || xb != colsXb || u != colsU) {
         cols.resize(size_t(xb - xa));
         int64_t uu = u;
